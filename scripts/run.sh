@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts pictavo.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup-deps.sh"
+"$root/scripts/build.sh"
+build=${PICTAVO_BUILD_DIR:-$root/build}
+if [ -x "$build/src/app/pictavo" ]; then
+  exec "$build/src/app/pictavo" "$@"
+fi
+exec "$build/src/cli/pictavo-cli" --help

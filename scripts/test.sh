@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test; exits with ctest's status.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup-deps.sh"
+"$root/scripts/build.sh"
+build=${PICTAVO_BUILD_DIR:-$root/build}
+cd "$build"
+set +e
+ctest --output-on-failure -j2
+exit $?

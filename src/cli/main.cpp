@@ -1,0 +1,11 @@
+// pictavo-cli: the processing engine without a window.
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    std::puts("usage: pictavo-cli COMMAND ...");
+    return 0;
+  }
+  return 2;
+}

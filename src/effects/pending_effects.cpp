@@ -1,0 +1,24 @@
+// Effects whose pixel operations are not built yet: they refuse to run
+// rather than pretend to work.
+#include "effects/effect_table.h"
+#include "platform/error.h"
+
+namespace pictavo {
+
+namespace {
+
+[[noreturn]] void NotAvailable(const char* name) {
+  throw Error(std::string("The effect ") + name + " is not available yet");
+}
+
+}  // namespace
+
+void BCEffect(ImageView&, const TEffParams&) { NotAvailable("BC"); }
+void ColorEffect(ImageView&, const TEffParams&) { NotAvailable("Color"); }
+void TextEffect(ImageView&, const TEffParams&) { NotAvailable("Text"); }
+void WaterMarkEffect(ImageView&, const TEffParams&) { NotAvailable("WaterMark"); }
+void ResizeEffect(ImageView&, const TEffParams&) { NotAvailable("Resize"); }
+void ShadowEffect(ImageView&, const TEffParams&) { NotAvailable("Shadow"); }
+void FilterEffect(ImageView&, const TEffParams&) { NotAvailable("Filter"); }
+
+}  // namespace pictavo

@@ -1,0 +1,49 @@
+// The parameter bag: an ordered list of text name/value pairs with typed
+// getters that take a default. Keys compare case-insensitively (ASCII) and
+// keep the spelling they were first added with; the bag only grows.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pictavo {
+
+struct TEffParam {
+  std::string Name;
+  std::string Value;
+  bool operator==(const TEffParam&) const = default;
+};
+
+class TEffParams {
+ public:
+  int Count() const { return static_cast<int>(Items.size()); }
+  TEffParam GetParam(int index) const { return Items.at(static_cast<std::size_t>(index)); }
+
+  // The value of the last entry named `name`, or `def`.
+  std::string GetStr(std::string_view name, std::string_view def) const;
+  // A whole number (decimal, or hexadecimal after "$" or "0x"), else `def`.
+  int GetInt(std::string_view name, int def) const;
+  // True exactly when the text is "True" in any case; `def` when absent.
+  bool GetBool(std::string_view name, bool def) const;
+
+  // Replaces the first entry named `name` (keeping its spelling) or appends.
+  void SetStr(std::string_view name, std::string_view value);
+  void SetInt(std::string_view name, int value);
+  void SetBool(std::string_view name, bool value);
+  // The general float text: whole numbers plain, fractions with ".".
+  void SetFloat(std::string_view name, double value);
+
+  bool operator==(const TEffParams&) const = default;
+
+  std::vector<TEffParam> Items;
+};
+
+bool SameTextAscii(std::string_view a, std::string_view b);
+// Parses a whole number by the bag's rules; false when the text is none.
+bool TryParseInt(std::string_view text, int& value);
+// At most 15 significant digits, no exponent for ordinary magnitudes, "."
+// as decimal separator whatever the locale.
+std::string FloatToText(double value);
+
+}  // namespace pictavo

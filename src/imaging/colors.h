@@ -1,0 +1,25 @@
+// Colours are 32-bit integers 0x00BBGGRR (red in the low byte); a top byte
+// of 0x80 names a system colour, resolved to a concrete colour before use.
+#pragma once
+
+#include <cstdint>
+
+namespace pictavo {
+
+using TColor = uint32_t;
+
+// The button-face colour, the working view's initial background.
+constexpr TColor kButtonFaceColor = 15790320;  // 0xF0F0F0
+
+constexpr uint8_t RedOf(TColor c) { return c & 0xFF; }
+constexpr uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
+constexpr uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
+constexpr TColor MakeColor(uint8_t r, uint8_t g, uint8_t b) {
+  return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
+}
+
+// A system colour (top byte 0x80, index in the low byte) becomes the concrete
+// colour of the fixed light theme below; any other value loses its top byte.
+TColor ResolveColor(TColor color);
+
+}  // namespace pictavo

@@ -1,0 +1,72 @@
+// Reading and writing picture files: the readers are chosen by extension
+// with a fallback on the content's signature, the writers by extension.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "imaging/colors.h"
+#include "imaging/image.h"
+
+namespace pictavo {
+
+enum class ImageFormat { Unknown, Jpeg, Png, Tiff, Gif, Bmp, Pcx, Jpeg2000 };
+
+// Lower-case name used by `pictavo-cli info` ("jpeg", "png", ...).
+const char* FormatName(ImageFormat format);
+
+enum class TiffCompression { None, Jpeg, Lzw, CcittHuffman, PackBits };
+
+// A JPEG marker segment kept from the source (APPn, COM): its marker code
+// (0xE0..0xEF, 0xFE) and its payload without the length bytes.
+struct JpegMarker {
+  int code = 0;
+  std::string data;
+};
+
+// What a reader learned about the file besides its pixels; the writer
+// takes it back to carry metadata over.
+struct ImageFileInfo {
+  ImageFormat format = ImageFormat::Unknown;
+  std::vector<JpegMarker> markers;                   // JPEG sources
+  TiffCompression tiffCompression = TiffCompression::None;  // TIFF sources
+  bool HasExif() const;
+};
+
+// The writer's parameters, with the writer's defaults.
+struct WriterParams {
+  int bitsPerSample = 8;    // with 1 sample: a palette of 2^bits colours
+  int samplesPerPixel = 3;  // 3 x 8 bits is true colour
+  // JPEG
+  int jpegQuality = 80;
+  bool jpegProgressive = false;
+  bool jpegOptimizeHuffman = false;
+  int jpegSmoothing = 0;
+  bool jpegWriteExif = true;
+  // TIFF
+  TiffCompression tiffCompression = TiffCompression::None;
+  int tiffJpegQuality = 80;
+  // GIF
+  bool gifInterlaced = false;
+  // BMP and PCX: 0 none, 1 run-length
+  int bmpCompression = 0;
+  int pcxCompression = 0;
+  // PNG
+  int pngCompression = 7;
+  int pngFilter = 0;  // 0 none, 1 Sub, 2 Paeth
+  bool pngInterlaced = false;
+  TColor pngBackground = 0xFFFFFF;
+};
+
+// Reads a picture; throws pictavo::Error with a clear message when the file
+// cannot be read ("Unknown Image File!" when no reader knows it).
+Image LoadImageFile(const std::string& path, ImageFileInfo* info = nullptr);
+
+// Writes a picture in the format that the extension of `path` names, through
+// a temporary file renamed over `path` only when complete. `source` carries
+// the metadata of the file the picture was read from (may be null).
+void SaveImageFile(const std::string& path, const Image& image, const WriterParams& params = {},
+                   const ImageFileInfo* source = nullptr);
+
+}  // namespace pictavo
