@@ -1,0 +1,27 @@
+// Output file naming: base names, folder-name checks and the sub-path of
+// the "<SrcFolder>" rule. The rename pattern lives with TProcessor.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pictavo {
+
+// The file name of `path` without folder and without its last extension.
+std::string ExtractBaseName(std::string_view path);
+// Whether `name` can be one folder level.
+bool IsValidFolderName(std::string_view name);
+// The levels of a relative sub-path; "\" and "/" both separate levels so
+// that stored processor files stay portable. Throws "Folder name is not
+// valid!" on a bad level.
+std::vector<std::string> SplitFolderPath(std::string_view path);
+
+// The folder of `path` with its final separator ("" when it has none).
+std::string ExtractFilePath(std::string_view path);
+// The extension from the last dot of the file name, dot and case kept.
+std::string ExtractFileExt(std::string_view path);
+std::string ExtractFileName(std::string_view path);
+std::string LowerAscii(std::string_view text);
+
+}  // namespace pictavo
