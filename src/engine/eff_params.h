@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_parse.h"
+
 namespace pictavo {
 
 struct TEffParam {
@@ -39,9 +41,6 @@ class TEffParams {
   std::vector<TEffParam> Items;
 };
 
-bool SameTextAscii(std::string_view a, std::string_view b);
-// Parses a whole number by the bag's rules; false when the text is none.
-bool TryParseInt(std::string_view text, int& value);
 // At most 15 significant digits, no exponent for ordinary magnitudes, "."
 // as decimal separator whatever the locale.
 std::string FloatToText(double value);

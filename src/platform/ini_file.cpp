@@ -1,8 +1,288 @@
-// INI text files.
+// INI text files with the private-profile rules, stored atomically.
 #include "platform/ini_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <utility>
+
+#include "platform/error.h"
+#include "platform/text_parse.h"
 
 namespace pictavo {
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t npos = std::string::npos;
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A line break inside a name or value would split its line and could even
+// open a section of its own.
+std::string OneLine(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c == '\n' || c == '\r') c = ' ';
+  return result;
+}
+
+// Reads the whole file into `content`; false when it exists but cannot be
+// read as a regular file (a missing file reads as empty).
+bool ReadWholeFile(const std::string& path, std::string& content) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buffer[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+// The file that a write must replace: a symbolic link is followed, so the
+// link stays and its target gets the new content.
+std::string WriteTarget(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  fs::path target = fs::canonical(path, ec);
+  if (!ec) return target.string();
+  target = fs::read_symlink(path, ec);  // dangling: create what it names
+  if (ec) return path;
+  if (target.is_relative()) target = fs::path(path).parent_path() / target;
+  return target.string();
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Writes `data` to a new file beside `target` and renames it over `target`;
+// false on any failure, with nothing left behind and `target` untouched.
+bool ReplaceFile(const std::string& target, const std::string& data) {
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists) {
+    if (!S_ISREG(st.st_mode)) return false;
+    // A file without write permission is read-only even for the superuser,
+    // as a read-only file is on other systems.
+    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+  }
+  const fs::path targetPath(target);
+  const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
+  std::random_device random;
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = (folder / ("." + targetPath.filename().string() + ".tmp" + std::to_string(::getpid()) +
+                      "_" + std::to_string(random())))
+               .string();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  bool ok = true;
+  if (exists) {
+    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);  // best effort
+  }
+  ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string path, Writes writes) : path_(std::move(path)), writes_(writes) {
+  std::string content;
+  if (!ReadWholeFile(path_, content)) {
+    unreadable_ = true;
+    return;
+  }
+  std::string_view rest(content);
+  if (rest.substr(0, kBom.size()) == kBom) {
+    bom_ = true;
+    rest.remove_prefix(kBom.size());
+  }
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == npos ? rest.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines_.push_back(ParseLine(std::string(line)));
+  }
+}
+
+IniFile::Line IniFile::ParseLine(std::string text) {
+  Line line;
+  const std::string_view trimmed = Trim(text);
+  if (!trimmed.empty() && trimmed.front() == '[') {
+    const std::size_t close = trimmed.find(']');
+    if (close != npos) {
+      line.kind = Line::Kind::Section;
+      line.name = Trim(trimmed.substr(1, close - 1));
+    }
+  }
+  if (line.kind == Line::Kind::Other) {
+    const std::size_t equals = text.find('=');
+    if (equals != npos) {
+      line.kind = Line::Kind::Key;
+      line.name = Trim(std::string_view(text).substr(0, equals));
+      line.value = Trim(std::string_view(text).substr(equals + 1));
+    }
+  }
+  line.text = std::move(text);
+  return line;
+}
+
+std::size_t IniFile::FindSection(std::string_view section) const {
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Line::Kind::Section && SameTextAscii(lines_[i].name, section)) return i;
+  return npos;
+}
+
+std::size_t IniFile::SectionEnd(std::size_t header) const {
+  std::size_t i = header + 1;
+  while (i < lines_.size() && lines_[i].kind != Line::Kind::Section) ++i;
+  return i;
+}
+
+std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
+  const std::size_t end = SectionEnd(header);
+  for (std::size_t i = header + 1; i < end; ++i)
+    if (lines_[i].kind == Line::Kind::Key && SameTextAscii(lines_[i].name, key)) return i;
+  return npos;
+}
+
+bool IniFile::SectionExists(std::string_view section) const {
+  return FindSection(section) != npos;
+}
+
+bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
+  const std::size_t header = FindSection(section);
+  return header != npos && FindKey(header, key) != npos;
+}
+
+std::vector<std::string> IniFile::Sections() const {
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Line::Kind::Section && FindSection(lines_[i].name) == i)
+      names.push_back(lines_[i].name);
+  return names;
+}
+
+std::vector<std::string> IniFile::Keys(std::string_view section) const {
+  std::vector<std::string> keys;
+  const std::size_t header = FindSection(section);
+  if (header == npos) return keys;
+  const std::size_t end = SectionEnd(header);
+  for (std::size_t i = header + 1; i < end; ++i)
+    if (lines_[i].kind == Line::Kind::Key && FindKey(header, lines_[i].name) == i)
+      keys.push_back(lines_[i].name);
+  return keys;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view def) const {
+  const std::size_t header = FindSection(section);
+  const std::size_t line = header == npos ? npos : FindKey(header, key);
+  return line == npos ? std::string(def) : lines_[line].value;
+}
+
+int IniFile::ReadInteger(std::string_view section, std::string_view key, int def) const {
+  int value;
+  return TryParseInt(ReadString(section, key, ""), value) ? value : def;
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool def) const {
+  return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string name = OneLine(key);
+  const std::string text = OneLine(value);
+  std::size_t header = FindSection(OneLine(section));
+  if (header == npos) {
+    lines_.push_back(ParseLine("[" + OneLine(section) + "]"));
+    lines_.push_back(ParseLine(name + "=" + text));
+  } else if (const std::size_t line = FindKey(header, name); line != npos) {
+    // The key keeps the spelling it has in the file.
+    lines_[line] = ParseLine(lines_[line].name + "=" + text);
+  } else {
+    // After the section's last non-blank line, so a blank separator stays
+    // in front of the next section.
+    std::size_t at = SectionEnd(header);
+    while (at > header + 1 && Trim(lines_[at - 1].text).empty()) --at;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), ParseLine(name + "=" + text));
+  }
+  Changed();
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
+  WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value) {
+  WriteString(section, key, value ? "1" : "0");
+}
+
+void IniFile::EraseSection(std::string_view section) {
+  bool erased = false;
+  for (std::size_t header = FindSection(section); header != npos; header = FindSection(section)) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(SectionEnd(header)));
+    erased = true;
+  }
+  if (erased) Changed();
+}
+
+void IniFile::UpdateFile() { Save(); }
+
+void IniFile::Changed() {
+  if (writes_ == Writes::Immediate) Save();
+}
+
+void IniFile::Save() const {
+  std::string data;
+  if (bom_) data = kBom;
+  for (const Line& line : lines_) {
+    data += line.text;
+    data += '\n';
+  }
+  if (unreadable_ || !ReplaceFile(WriteTarget(path_), data))
+    throw Error("Unable to write to " + path_);
+}
 
 }  // namespace pictavo
