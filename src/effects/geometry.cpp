@@ -1,13 +1,411 @@
 // Geometric pixel operations and the Rotate, Crop and Canvas effects.
 #include "effects/geometry.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "effects/effect_table.h"
+#include "effects/pixel_math.h"
+#include "imaging/codec.h"
 #include "platform/error.h"
 
 namespace pictavo {
 
-void RotateEffect(ImageView&, const TEffParams&) { throw Error("The effect Rotate is not available yet"); }
-void CropEffect(ImageView&, const TEffParams&) { throw Error("The effect Crop is not available yet"); }
-void CanvasEffect(ImageView&, const TEffParams&) { throw Error("The effect Canvas is not available yet"); }
+namespace {
+
+// One plane of a picture: C bytes a pixel (3 for the colours, 1 for alpha),
+// rows from the top without padding.
+template <int C>
+struct Plane {
+  static constexpr int kChannels = C;
+  uint8_t* data;
+  int width;
+  int height;
+
+  std::size_t Stride() const { return static_cast<std::size_t>(width) * C; }
+  uint8_t* Row(int y) const { return data + static_cast<std::size_t>(y) * Stride(); }
+  uint8_t* At(int x, int y) const { return Row(y) + static_cast<std::size_t>(x) * C; }
+};
+
+// Refuses results that we cannot hold, before anything is allocated.
+void CheckNewSize(const char* operation, int64_t width, int64_t height) {
+  if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max() ||
+      width * height > kMaxPixels)
+    throw Error(std::string(operation) + ": a picture of " + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels is too large");
+}
+
+// A fresh picture of the given size with an alpha plane when `source` has one.
+Image NewLike(const Image& source, int width, int height, uint8_t alphaFill) {
+  Image result(width, height);
+  if (source.HasAlpha()) result.EnsureAlpha(alphaFill);
+  return result;
+}
+
+// Calls op(sourcePlane, destinationPlane, fill) for the colour planes and,
+// when the source has one, for the alpha planes. `colour` is 0x00BBGGRR.
+template <typename Op>
+void ForEachPlane(Image& source, Image& dest, TColor colour, uint8_t alphaFill, Op&& op) {
+  const uint8_t bgr[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
+  op(Plane<3>{source.Pixels().data(), source.Width(), source.Height()},
+     Plane<3>{dest.Pixels().data(), dest.Width(), dest.Height()}, bgr);
+  if (source.HasAlpha())
+    op(Plane<1>{source.Alpha().data(), source.Width(), source.Height()},
+       Plane<1>{dest.Alpha().data(), dest.Width(), dest.Height()}, &alphaFill);
+}
+
+template <int C>
+void Put(uint8_t* dst, const uint8_t* src) {
+  for (int c = 0; c < C; ++c) dst[c] = src[c];
+}
+
+// ---- Quarter turns ----------------------------------------------------------
+
+// Turns by `quarters` counter-clockwise quarter turns (1, 2 or 3). Walks the
+// destination in tiles so that the column reads of the source stay in cache.
+template <int C>
+void TurnPlane(Plane<C> src, Plane<C> dst, int quarters) {
+  const int w = src.width, h = src.height;
+  constexpr int kTile = 64;
+  for (int ty = 0; ty < dst.height; ty += kTile)
+    for (int tx = 0; tx < dst.width; tx += kTile)
+      for (int y = ty; y < std::min(ty + kTile, dst.height); ++y) {
+        uint8_t* out = dst.At(tx, y);
+        for (int x = tx; x < std::min(tx + kTile, dst.width); ++x, out += C) {
+          // Counter-clockwise: source (x, y) goes to (y, W-1-x); clockwise to
+          // (H-1-y, x); a half turn to (W-1-x, H-1-y).
+          const uint8_t* in = quarters == 1   ? src.At(w - 1 - y, x)
+                              : quarters == 3 ? src.At(y, h - 1 - x)
+                                              : src.At(w - 1 - x, h - 1 - y);
+          Put<C>(out, in);
+        }
+      }
+}
+
+void TurnQuarters(Image& image, int quarters) {
+  quarters = ((quarters % 4) + 4) % 4;
+  if (quarters == 0) return;
+  const bool swapSides = quarters != 2;
+  const int w = swapSides ? image.Height() : image.Width();
+  const int h = swapSides ? image.Width() : image.Height();
+  Image result = NewLike(image, w, h, 0);
+  ForEachPlane(image, result, 0, 0,
+               [&](auto src, auto dst, const uint8_t*) { TurnPlane(src, dst, quarters); });
+  image = std::move(result);
+}
+
+// ---- Shears -----------------------------------------------------------------
+
+// How one line moves: by `n` whole samples, with the blend weight `f` of the
+// previous sample in 1/4096 steps (between -2048 and 2048).
+struct Shift {
+  int n;
+  int f;
+};
+
+// Round((prev*f + cur*(4096-f) + 2048) / 4096), the division exact and the
+// rounding half to even, limited to 0..255. In integers: floor division by
+// 4096, then the remainder decides.
+inline uint8_t Blend(int prev, int cur, int f) {
+  const int v = prev * f + cur * (4096 - f) + 2048;
+  int q = v >> 12;  // floor, also for negative v
+  const int r = v & 4095;
+  if (r > 2048 || (r == 2048 && (q & 1) != 0)) ++q;
+  return ClampByte(q);
+}
+
+template <int C>
+void BlendPixel(uint8_t* out, const uint8_t* prev, const uint8_t* cur, int f) {
+  for (int c = 0; c < C; ++c) out[c] = Blend(prev[c], cur[c], f);
+}
+
+template <int C>
+void FillLine(uint8_t* dst, int length, const uint8_t* fill) {
+  for (int x = 0; x < length; ++x) Put<C>(dst + static_cast<std::size_t>(x) * C, fill);
+}
+
+// Writes `src` (srcLength samples) into the `dst` line (dstLength samples)
+// moved by shift.n; everything else on the line is `fill`. Samples that land
+// outside are dropped. Anti-aliased, each sample is blended with the source
+// sample before it (the fill before the first), and when f > 0 one more
+// sample blends the last source sample with the fill.
+template <int C>
+void ShearLine(const uint8_t* src, int srcLength, uint8_t* dst, int dstLength, Shift shift,
+               const uint8_t* fill, bool antiAlias) {
+  FillLine<C>(dst, dstLength, fill);
+  const int first = std::max(0, -shift.n);
+  const int last = std::min(srcLength, dstLength - shift.n);  // exclusive
+  if (!antiAlias) {
+    if (first < last)
+      std::memcpy(dst + static_cast<std::size_t>(first + shift.n) * C,
+                  src + static_cast<std::size_t>(first) * C,
+                  static_cast<std::size_t>(last - first) * C);
+    return;
+  }
+  for (int j = first; j < last; ++j) {
+    const uint8_t* cur = src + static_cast<std::size_t>(j) * C;
+    const uint8_t* prev = j == 0 ? fill : cur - C;
+    BlendPixel<C>(dst + static_cast<std::size_t>(j + shift.n) * C, prev, cur, shift.f);
+  }
+  const int tail = shift.n + srcLength;
+  if (shift.f > 0 && tail >= 0 && tail < dstLength)
+    BlendPixel<C>(dst + static_cast<std::size_t>(tail) * C,
+                  src + static_cast<std::size_t>(srcLength - 1) * C, fill, shift.f);
+}
+
+// Horizontal shear: row y of `src` moves right by shifts[y].
+template <int C>
+void ShearRows(Plane<C> src, Plane<C> dst, const std::vector<Shift>& shifts, const uint8_t* fill,
+               bool antiAlias) {
+  for (int y = 0; y < src.height; ++y)
+    ShearLine<C>(src.Row(y), src.width, dst.Row(y), dst.width, shifts[y], fill, antiAlias);
+}
+
+// Vertical shear: column x of `src` moves down by shifts[x]. The same rule as
+// ShearLine, worked out per destination pixel so that both pictures are
+// walked row by row.
+template <int C>
+void ShearColumns(Plane<C> src, Plane<C> dst, const std::vector<Shift>& shifts, const uint8_t* fill,
+                  bool antiAlias) {
+  const int h = src.height;
+  for (int y = 0; y < dst.height; ++y) {
+    uint8_t* out = dst.Row(y);
+    for (int x = 0; x < dst.width; ++x, out += C) {
+      const Shift shift = shifts[x];
+      const int j = y - shift.n;  // the source row landing here
+      if (j < 0 || j > h || (j == h && (!antiAlias || shift.f <= 0)))
+        Put<C>(out, fill);
+      else if (!antiAlias)
+        Put<C>(out, src.At(x, j));
+      else if (j == h)
+        BlendPixel<C>(out, src.At(x, h - 1), fill, shift.f);
+      else
+        BlendPixel<C>(out, j == 0 ? fill : src.At(x, j - 1), src.At(x, j), shift.f);
+    }
+  }
+}
+
+// The remaining rotation, |c| <= 45 degrees, by three shears (Paeth).
+void ShearRotate(Image& image, double c, bool antiAlias, TColor background) {
+  const int w = image.Width(), h = image.Height();
+  const double theta = c * std::numbers::pi / 180;
+  const double t = std::fabs(std::tan(theta / 2));
+  const double s = std::fabs(std::sin(theta));
+  const bool positive = theta > 0;
+
+  // Sizes: g after shear 1, L after shear 2, Wf x L in the end. Checked in
+  // 64 bits before they become ints.
+  const int64_t g = Round64(h * t + w + 1);
+  CheckNewSize("Rotate", g, h);
+  const int64_t k = Round64(static_cast<double>(g - w) * s);
+  const int64_t L0 = Round64(s * static_cast<double>(g) + h + 1);
+  const int64_t m = Round64(t * static_cast<double>(L0 - h - k));
+  const int64_t L = L0 - 2 * k;
+  const int64_t wf = Round64(t * static_cast<double>(L) + static_cast<double>(g) + 1 - 2 * m);
+  if (L <= 0 || wf <= 0) throw Error("Rotate: the rotated picture would be empty");
+  CheckNewSize("Rotate", g, L);
+  CheckNewSize("Rotate", wf, L);
+
+  // Shear 1 takes the fraction of the shift with Trunc, shears 2 and 3 with
+  // Round; in all three it is d - Round(d), so f stays within +-2048.
+  std::vector<Shift> shifts1(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const double d = t * (positive ? y : h - y);
+    const int n = Round(d);
+    shifts1[y] = {n, Trunc((d - n) * 4096)};
+  }
+  std::vector<Shift> shifts2(static_cast<std::size_t>(g));
+  for (int64_t x = 0; x < g; ++x) {
+    const double d = s * static_cast<double>(positive ? g - x : x);
+    const int n = Round(d);
+    shifts2[x] = {n - static_cast<int>(k), Round((d - n) * 4096)};
+  }
+  std::vector<Shift> shifts3(static_cast<std::size_t>(L));
+  for (int64_t y = 0; y < L; ++y) {
+    const double d = t * static_cast<double>(positive ? y : L - y);
+    const int n = Round(d);
+    shifts3[y] = {n - static_cast<int>(m), Round((d - n) * 4096)};
+  }
+
+  Image result = NewLike(image, static_cast<int>(wf), static_cast<int>(L), 0);
+  ForEachPlane(image, result, background, 0, [&](auto src, auto dst, const uint8_t* fill) {
+    constexpr int C = decltype(src)::kChannels;
+    std::vector<uint8_t> buffer1(static_cast<std::size_t>(g) * h * C);
+    Plane<C> sheared1{buffer1.data(), static_cast<int>(g), h};
+    ShearRows(src, sheared1, shifts1, fill, antiAlias);
+    std::vector<uint8_t> buffer2(static_cast<std::size_t>(g) * static_cast<std::size_t>(L) * C);
+    Plane<C> sheared2{buffer2.data(), static_cast<int>(g), static_cast<int>(L)};
+    ShearColumns(sheared1, sheared2, shifts2, fill, antiAlias);
+    buffer1 = {};
+    ShearRows(sheared2, dst, shifts3, fill, antiAlias);
+  });
+  image = std::move(result);
+}
+
+// ---- Crop and canvas --------------------------------------------------------
+
+// A width x height picture whose pixel (x, y) is source pixel (x + left,
+// y + top); pixels without a source take the view's background colour, and
+// are opaque in the alpha plane.
+void Reframe(ImageView& view, const char* operation, int64_t width, int64_t height, int64_t left,
+             int64_t top) {
+  CheckNewSize(operation, width, height);
+  Image& image = view.image;
+  const TColor background = view.Background();
+  Image result = NewLike(image, static_cast<int>(width), static_cast<int>(height), 255);
+  result.Fill(background);
+  // The overlap in destination coordinates.
+  const int64_t x0 = std::max<int64_t>(0, -left),
+                x1 = std::min<int64_t>(width, image.Width() - left);
+  const int64_t y0 = std::max<int64_t>(0, -top),
+                y1 = std::min<int64_t>(height, image.Height() - top);
+  if (x0 < x1 && y0 < y1)
+    ForEachPlane(image, result, background, 255, [&](auto src, auto dst, const uint8_t*) {
+      constexpr int C = decltype(src)::kChannels;
+      for (int64_t y = y0; y < y1; ++y)
+        std::memcpy(dst.At(static_cast<int>(x0), static_cast<int>(y)),
+                    src.At(static_cast<int>(x0 + left), static_cast<int>(y + top)),
+                    static_cast<std::size_t>(x1 - x0) * C);
+    });
+  image = std::move(result);
+}
+
+// Crop with corners that may lie beyond the int range (and then describe a
+// picture too large to make).
+void CropArea(ImageView& view, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  if (view.image.Empty()) return;
+  const int64_t width = x2 - x1 + 1, height = y2 - y1 + 1;
+  if (width <= 0 || height <= 0)
+    throw Error("Crop: the area to keep is empty (" + std::to_string(width) + " x " +
+                std::to_string(height) + " pixels)");
+  Reframe(view, "Crop", width, height, x1, y1);
+}
+
+// A computed canvas size as an int: ImageResize refuses INT_MAX as too large
+// and leaves anything below 1 alone.
+int ClampSize(int64_t size) {
+  return static_cast<int>(std::clamp<int64_t>(size, 0, std::numeric_limits<int>::max()));
+}
+
+int RoundSize(double size) {
+  if (!(size > 0)) return 0;
+  return size >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                 : static_cast<int>(Round64(size));
+}
+
+}  // namespace
+
+void Rotate(ImageView& view, double angle, bool antiAlias, int64_t background) {
+  if (angle == 0 || view.image.Empty()) return;
+  if (!std::isfinite(angle)) throw Error("Rotate: the angle is not a number");
+  // a = Trunc(angle * 1000) mod 360000, the remainder taking the sign of the
+  // dividend. Taking the remainder before Trunc gives the same whole number
+  // and keeps huge angles in range.
+  const double scaled = angle * 1000;
+  if (!std::isfinite(scaled)) throw Error("Rotate: the angle is not a number");
+  const int64_t a = static_cast<int64_t>(std::fmod(scaled, 360000.0));
+  double c = static_cast<double>(a) / 1000;
+
+  int quarters = 0;  // counter-clockwise
+  while (c > 45) {
+    ++quarters;
+    c -= 90;
+  }
+  while (c < -45) {
+    --quarters;
+    c += 90;
+  }
+  TurnQuarters(view.image, quarters);
+  if (c == 0) return;
+
+  const TColor fill =
+      background == -1 ? view.Background() : ResolveColor(static_cast<TColor>(background));
+  ShearRotate(view.image, c, antiAlias, fill);
+}
+
+void Flip(Image& image, int direction) {
+  if (image.Empty() || (direction != 0 && direction != 1)) return;
+  const int w = image.Width(), h = image.Height();
+  if (direction == 0) {
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = image.Row(y);
+      for (int l = 0, r = w - 1; l < r; ++l, --r)
+        std::swap_ranges(row + 3 * static_cast<std::size_t>(l),
+                         row + 3 * static_cast<std::size_t>(l) + 3,
+                         row + 3 * static_cast<std::size_t>(r));
+      if (image.HasAlpha()) std::reverse(image.AlphaRow(y), image.AlphaRow(y) + w);
+    }
+  } else {
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
+      std::swap_ranges(image.Row(top), image.Row(top) + image.Stride(), image.Row(bottom));
+      if (image.HasAlpha())
+        std::swap_ranges(image.AlphaRow(top), image.AlphaRow(top) + w, image.AlphaRow(bottom));
+    }
+  }
+}
+
+void Crop(ImageView& view, int x1, int y1, int x2, int y2) { CropArea(view, x1, y1, x2, y2); }
+
+void ImageResize(ImageView& view, int newWidth, int newHeight) {
+  if (newWidth <= 0 || newHeight <= 0 || view.image.Empty()) return;
+  const Image& image = view.image;
+  if (newWidth == image.Width() && newHeight == image.Height()) return;
+  // Centred; when shrinking, the odd pixel goes from the right or bottom.
+  const int64_t ox = (int64_t{newWidth} - image.Width()) / 2;
+  const int64_t oy = (int64_t{newHeight} - image.Height()) / 2;
+  Reframe(view, "Canvas", newWidth, newHeight, -ox, -oy);
+}
+
+void RotateEffect(ImageView& view, const TEffParams& params) {
+  // These three keys are on only when spelled exactly "True".
+  if (params.GetStr("Rotate", "") == "True")
+    Rotate(view, -static_cast<double>(params.GetInt("Angle", 0)), true, -1);
+  if (params.GetStr("HFlip", "") == "True") Flip(view.image, 0);
+  if (params.GetStr("VFlip", "") == "True") Flip(view.image, 1);
+}
+
+void CropEffect(ImageView& view, const TEffParams& params) {
+  const int64_t w = view.image.Width(), h = view.image.Height();
+  int64_t x1, y1, x2, y2;
+  if (params.GetBool("Relative", false)) {
+    // Margins on the four sides.
+    x1 = params.GetInt("X1", 0);
+    y1 = params.GetInt("Y1", 0);
+    x2 = w - 1 - params.GetInt("X2", 0);
+    y2 = h - 1 - params.GetInt("Y2", 0);
+  } else {
+    // A window centred, then moved by the offsets.
+    const int64_t width = params.GetInt("Width", 0), height = params.GetInt("Height", 0);
+    x1 = params.GetInt("XOffset", 0) + (w - width) / 2;
+    y1 = params.GetInt("YOffset", 0) + (h - height) / 2;
+    x2 = x1 + width - 1;
+    y2 = y1 + height - 1;
+  }
+  CropArea(view, x1, y1, x2, y2);
+}
+
+void CanvasEffect(ImageView& view, const TEffParams& params) {
+  const bool relative = params.GetBool("Relative", false);
+  const int64_t width = params.GetInt("Width", 0), height = params.GetInt("Height", 0);
+  const int64_t w = view.image.Width(), h = view.image.Height();
+  int nw, nh;
+  if (params.GetStr("Unit", "") == "Percent") {
+    const double pw = static_cast<double>(width) * static_cast<double>(w) / 100;
+    const double ph = static_cast<double>(height) * static_cast<double>(h) / 100;
+    nw = RoundSize(relative ? static_cast<double>(w) + pw : pw);
+    nh = RoundSize(relative ? static_cast<double>(h) + ph : ph);
+  } else {
+    nw = ClampSize(relative ? w + width : width);
+    nh = ClampSize(relative ? h + height : height);
+  }
+  view.background = static_cast<TColor>(params.GetInt("Color", 0));
+  ImageResize(view, nw, nh);
+}
 
 }  // namespace pictavo
