@@ -1,1 +1,151 @@
-// The processor and its file.
+// The processor's defaults, its file and the setters of the fixed boxes.
+#include "engine/processor.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/output_formats.h"
+#include "platform/ini_file.h"
+
+namespace pictavo {
+
+namespace {
+
+constexpr const char* kGeneral = "General";
+constexpr const char* kImageProc = "ImageProc";
+constexpr const char* kParamsPrefix = "PRM_";
+
+struct SettingsSection {
+  const char* name;
+  TEffParams TProcessor::*bag;
+};
+
+// In the order of writing. Reading goes through the same list: each section
+// fills its own bag, so the order of reading cannot be told apart.
+constexpr SettingsSection kSettingsSections[] = {
+    {"JPEGSettings", &TProcessor::JPEGSettings}, {"JP2KSettings", &TProcessor::JP2KSettings},
+    {"TIFSettings", &TProcessor::TIFSettings},   {"BMPSettings", &TProcessor::BMPSettings},
+    {"PNGSettings", &TProcessor::PNGSettings},   {"PCXSettings", &TProcessor::PCXSettings},
+    {"GIFSettings", &TProcessor::GIFSettings},
+};
+
+// Every key of `section`, in file order, into `bag`: existing keys take the
+// file's value, new ones are appended, the others stay.
+void MergeSection(const IniFile& ini, const std::string& section, TEffParams& bag) {
+  for (const std::string& key : ini.Keys(section)) bag.SetStr(key, ini.ReadString(section, key, ""));
+}
+
+void WriteSection(IniFile& ini, const std::string& section, const TEffParams& bag) {
+  for (const TEffParam& param : bag.Items) ini.WriteString(section, param.Name, param.Value);
+}
+
+}  // namespace
+
+void TProcessor::LoadFromFile(const std::string& fileName) {
+  std::error_code error;
+  if (!std::filesystem::exists(fileName, error) || std::filesystem::is_directory(fileName, error))
+    return;
+  const IniFile ini(fileName, IniFile::Writes::Deferred);
+
+  Description = ini.ReadString(kGeneral, "Description", "");
+  // A row number outside the format table is as unreadable as text.
+  if (const int format = ini.ReadInteger(kGeneral, "SaveFormat", SaveFormat);
+      IsValidSaveFormat(format))
+    SaveFormat = format;
+  OutFolder = ini.ReadString(kGeneral, "OutFolder", OutFolder);
+  RenFilename = ini.ReadString(kGeneral, "RenFilename", RenFilename);
+  Rename = ini.ReadBool(kGeneral, "Rename", Rename);
+  AskOverwrite = ini.ReadBool(kGeneral, "AskOverwrite", AskOverwrite);
+  KeepDateTime = ini.ReadBool(kGeneral, "KeepDateTime", KeepDateTime);
+  OutputAction = static_cast<uint8_t>(ini.ReadInteger(kGeneral, "OutputAction", OutputAction));
+
+  for (TImageProc& proc : ImageProcs.Items) {
+    proc.Enabled = ini.ReadBool(kImageProc, proc.Name, false);
+    proc.Order = ini.ReadInteger(kImageProc, proc.Name + "idx", proc.Order);
+    MergeSection(ini, kParamsPrefix + proc.Name, proc.Params);
+  }
+  for (const SettingsSection& section : kSettingsSections)
+    MergeSection(ini, section.name, this->*section.bag);
+}
+
+void TProcessor::SaveToFile(const std::string& fileName) const {
+  // Collected in memory and stored in one replacement, so a failure leaves
+  // the previous file whole.
+  IniFile ini(fileName, IniFile::Writes::Deferred);
+
+  ini.WriteString(kGeneral, "Description", Description);
+  ini.WriteInteger(kGeneral, "SaveFormat", SaveFormat);
+  ini.WriteString(kGeneral, "OutFolder", OutFolder);
+  ini.WriteString(kGeneral, "RenFilename", RenFilename);
+  ini.WriteBool(kGeneral, "Rename", Rename);
+  ini.WriteBool(kGeneral, "AskOverwrite", AskOverwrite);
+  ini.WriteBool(kGeneral, "KeepDateTime", KeepDateTime);
+  ini.WriteInteger(kGeneral, "OutputAction", OutputAction);
+
+  for (const TImageProc& proc : ImageProcs.Items) {
+    ini.WriteBool(kImageProc, proc.Name, proc.Enabled);
+    ini.WriteInteger(kImageProc, proc.Name + "idx", proc.Order);
+    WriteSection(ini, kParamsPrefix + proc.Name, proc.Params);
+  }
+  for (const SettingsSection& section : kSettingsSections)
+    WriteSection(ini, section.name, this->*section.bag);
+
+  ini.UpdateFile();
+}
+
+void TProcessor::SetResize(int width, int height, bool keepRatio, bool autoCrop) {
+  ImageProcs.Find("Resize")->Enabled = true;
+  ImageProcs.SetFloat("Resize", "Width", width);
+  ImageProcs.SetFloat("Resize", "Height", height);
+  ImageProcs.SetBool("Resize", "KeepRatio", keepRatio);
+  ImageProcs.SetBool("Resize", "AutoCrop", autoCrop);
+  ImageProcs.SetFloat("Resize", "Filter", 5);
+}
+
+void TProcessor::SetColorBalance(int red, int green, int blue) {
+  ImageProcs.Find("Color")->Enabled = true;
+  ImageProcs.SetFloat("Color", "Red", red);
+  ImageProcs.SetFloat("Color", "Green", green);
+  ImageProcs.SetFloat("Color", "Blue", blue);
+}
+
+void TProcessor::SetHSL(int hue, int saturation, int lightness) {
+  ImageProcs.Find("Color")->Enabled = true;
+  ImageProcs.SetFloat("Color", "Hue", hue);
+  ImageProcs.SetFloat("Color", "Saturation", saturation);
+  ImageProcs.SetFloat("Color", "Lightness", lightness);
+}
+
+void TProcessor::SetBC(int brightness, int contrast) {
+  ImageProcs.Find("BC")->Enabled = true;
+  ImageProcs.SetFloat("BC", "Brightness", brightness);
+  ImageProcs.SetFloat("BC", "Contrast", contrast);
+}
+
+void TProcessor::SetRotate(int angle) {
+  ImageProcs.Find("Rotate")->Enabled = true;
+  ImageProcs.SetBool("Rotate", "Rotate", true);
+  ImageProcs.SetFloat("Rotate", "Angle", angle);
+  AskOverwrite = false;
+}
+
+void TProcessor::SetFlip(bool hFlip, bool vFlip) {
+  ImageProcs.Find("Rotate")->Enabled = true;
+  ImageProcs.SetBool("Rotate", "HFlip", hFlip);
+  ImageProcs.SetBool("Rotate", "VFlip", vFlip);
+  AskOverwrite = false;
+}
+
+void TProcessor::SetAutoLevel() {
+  ImageProcs.Find("BC")->Enabled = true;
+  ImageProcs.SetBool("BC", "AutoLevel", true);
+  AskOverwrite = false;
+}
+
+void TProcessor::SetAutoContrast() {
+  ImageProcs.Find("BC")->Enabled = true;
+  ImageProcs.SetBool("BC", "AutoContrast", true);
+  AskOverwrite = false;
+}
+
+}  // namespace pictavo

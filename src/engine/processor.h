@@ -1,0 +1,60 @@
+// The processor: one box's complete processing definition (procedures,
+// output rules, writer settings) and its INI file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/eff_params.h"
+#include "engine/image_proc.h"
+#include "imaging/image_file.h"
+
+namespace pictavo {
+
+class TProcessor {
+ public:
+  TImageProcs ImageProcs;
+  std::string Description;        // the box's name as the user typed it
+  int SaveFormat = 0;             // row of OutFormats; 0 keeps the source's format
+  std::string OutFolder = "<SrcFolder>";
+  std::string RenFilename;        // rename pattern
+  bool Rename = false;            // name the output by RenFilename
+  bool AskOverwrite = true;       // ask before replacing an existing output
+  bool KeepDateTime = true;       // give the output the source's date
+  // Writer settings per format.
+  TEffParams JPEGSettings, JP2KSettings, GIFSettings, TIFSettings, PNGSettings, BMPSettings,
+      PCXSettings;
+  std::vector<std::string> Errors;  // one line per input file that failed in a run
+  uint8_t OutputAction = 0;         // 0 the source stays; 1 it is deleted once replaced
+  bool Stopped = false;             // the user answered No to all: skip the rest of the run
+
+  // Merges the processor file into this processor; a missing file changes
+  // nothing. Keys the file lacks keep their values, except "Description"
+  // (cleared) and the procedures' enabled flags (cleared).
+  void LoadFromFile(const std::string& fileName);
+  // Writes this processor into the file (created when missing) without
+  // removing anything already there. The file is replaced in one piece;
+  // throws "Unable to write to " + fileName when it cannot be.
+  void SaveToFile(const std::string& fileName) const;
+
+  // Setters of the fixed boxes and the quick box: each enables one
+  // procedure and sets keys of its bag.
+  void SetResize(int width, int height, bool keepRatio, bool autoCrop);
+  void SetColorBalance(int red, int green, int blue);
+  void SetHSL(int hue, int saturation, int lightness);
+  void SetBC(int brightness, int contrast);
+  void SetRotate(int angle);
+  void SetFlip(bool hFlip, bool vFlip);
+  void SetAutoLevel();
+  void SetAutoContrast();
+
+  // Output formats (output_formats.cpp): the writer's parameters for the
+  // lower-cased output extension `ext` (with its dot).
+  void SetSaveParams(WriterParams& params, const std::string& ext) const;
+
+  // The processing of files (ProcessFile, ProcessImage, renaming) lives in
+  // further source files of this class.
+};
+
+}  // namespace pictavo
