@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/eff_params.h"
 #include "engine/image_proc.h"
+#include "engine/run_host.h"
 #include "imaging/image_file.h"
 
 namespace pictavo {
@@ -53,8 +55,32 @@ class TProcessor {
   // lower-cased output extension `ext` (with its dot).
   void SetSaveParams(WriterParams& params, const std::string& ext) const;
 
-  // The processing of files (ProcessFile, ProcessImage, renaming) lives in
-  // further source files of this class.
+  bool operator==(const TProcessor&) const = default;
+
+  // Processing (process_file.cpp). Answers the overwrite question; null
+  // answers No. Not owned.
+  IOverwritePrompt* OverwritePrompt = nullptr;
+
+  // The whole treatment of one input file; never throws: every failure
+  // becomes a line of Errors.
+  void ProcessFile(const std::string& fileName);
+  // Loads, processes and saves one picture, or transforms a JPEG
+  // losslessly; throws on failure. Returns whether a file was written and
+  // puts its final path (after "/W" and "/H") into `writtenPath`. A preview
+  // never deletes its source.
+  bool ProcessImage(const std::string& srcFile, const std::string& dstFile,
+                    std::string* writtenPath = nullptr, bool preview = false);
+  // RenFilename with the name and date identifiers of `fileName` replaced;
+  // "/W" and "/H" are left for ProcessImage.
+  std::string ExpandRenamePattern(const std::string& fileName) const;
+  static bool IsImageExt(std::string_view ext);
+
+ private:
+  bool TakesLosslessPath(const std::string& srcFile, const std::string& dstFile) const;
+  bool ProcessGeneralPath(const std::string& srcFile, std::string& dstFile);
+  bool TransformLosslessly(const std::string& srcFile, const std::string& dstFile);
+  // Asks before replacing an existing file; false when it must be kept.
+  bool ConfirmOverwrite(const std::string& dstFile);
 };
 
 }  // namespace pictavo
