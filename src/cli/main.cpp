@@ -1,11 +1,64 @@
 // pictavo-cli: the processing engine without a window.
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <string>
+
+#include "cli/commands.h"
+
+namespace pictavo::cli {
+
+namespace {
+
+const Command kCommands[] = {
+    {"apply", "run one effect over one picture", kApplyUsage, RunApply},
+    {"info", "describe a picture", kInfoUsage, RunInfo},
+    {"process", "run a processor file over pictures as a box does", kProcessUsage, RunProcess},
+};
+
+void PrintHelp(std::FILE* out) {
+  std::fputs("usage: pictavo-cli COMMAND [ARGS]...\n\nCommands:\n", out);
+  for (const Command& c : kCommands) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
+  std::fputs("\nRun 'pictavo-cli COMMAND --help' for the options of a command.\n", out);
+}
+
+}  // namespace
+
+int UsageError(const char* usage, const std::string& problem) {
+  if (!problem.empty()) std::fprintf(stderr, "pictavo-cli: %s\n", problem.c_str());
+  std::fputs(usage, stderr);
+  return 2;
+}
+
+}  // namespace pictavo::cli
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
-    std::puts("usage: pictavo-cli COMMAND ...");
+  using namespace pictavo::cli;
+  if (argc < 2) {
+    PrintHelp(stderr);
+    return 2;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintHelp(stdout);
     return 0;
   }
+  for (const Command& c : kCommands) {
+    if (name != c.name) continue;
+    Args args(argv + 2, argv + argc);
+    for (const std::string& a : args) {
+      if (a == "--help" || a == "-h") {
+        std::fputs(c.usage, stdout);
+        return 0;
+      }
+    }
+    try {
+      return c.run(args);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s\n", e.what());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "pictavo-cli: unknown command '%s'\n", name.c_str());
+  PrintHelp(stderr);
   return 2;
 }

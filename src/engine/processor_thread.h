@@ -22,6 +22,11 @@ class TProcessorThread {
   static void Start(const std::string& processorFile, std::vector<std::string> files,
                     std::unique_ptr<TProcessor> processor, IProgressBar* bar,
                     IErrorList* errors, IRunHost& host, IOverwritePrompt* prompt);
+
+  // The number of runs not yet ended, and a wait for all of them to end
+  // (never from the user-interface thread: the runs end through it).
+  static int ActiveRuns();
+  static void WaitForAll();
 };
 
 }  // namespace pictavo

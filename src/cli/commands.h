@@ -1,0 +1,30 @@
+// The commands of pictavo-cli. Each takes the arguments after its name and
+// returns the exit status: 0 success, 1 failure, 2 wrong usage.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pictavo::cli {
+
+using Args = std::vector<std::string>;
+
+struct Command {
+  const char* name;
+  const char* summary;
+  const char* usage;  // the full help text of the command
+  int (*run)(const Args& args);
+};
+
+int RunApply(const Args& args);
+int RunInfo(const Args& args);
+int RunProcess(const Args& args);
+
+extern const char* const kApplyUsage;
+extern const char* const kInfoUsage;
+extern const char* const kProcessUsage;
+
+// Prints the usage text to stderr and returns 2.
+int UsageError(const char* usage, const std::string& problem);
+
+}  // namespace pictavo::cli

@@ -1,0 +1,52 @@
+// pictavo-cli info: what a picture file holds.
+#include <cstdio>
+
+#include "cli/commands.h"
+#include "imaging/image_file.h"
+
+namespace pictavo::cli {
+
+const char* const kInfoUsage =
+    "usage: pictavo-cli info FILE\n"
+    "\n"
+    "Reads FILE and prints one line per fact:\n"
+    "  width=, height=, format=, alpha=yes|no, exif_bytes=,\n"
+    "  and for TIFF files tiff_compression=none|jpeg|lzw|ccitt-huffman|packbits.\n"
+    "Exit 0 on success, 1 when the file cannot be read, 2 for wrong usage.\n";
+
+namespace {
+
+const char* TiffCompressionName(TiffCompression c) {
+  switch (c) {
+    case TiffCompression::None: return "none";
+    case TiffCompression::Jpeg: return "jpeg";
+    case TiffCompression::Lzw: return "lzw";
+    case TiffCompression::CcittHuffman: return "ccitt-huffman";
+    case TiffCompression::PackBits: return "packbits";
+  }
+  return "none";
+}
+
+std::size_t ExifBytes(const ImageFileInfo& info) {
+  std::size_t bytes = 0;
+  for (const JpegMarker& m : info.markers)
+    if (m.code == 0xE1 && m.data.compare(0, 6, std::string("Exif\0\0", 6)) == 0)
+      bytes += m.data.size();
+  return bytes;
+}
+
+}  // namespace
+
+int RunInfo(const Args& args) {
+  if (args.size() != 1) return UsageError(kInfoUsage, "info takes exactly one FILE");
+  ImageFileInfo info;
+  const Image image = LoadImageFile(args[0], &info);
+  std::printf("width=%d\nheight=%d\nformat=%s\nalpha=%s\nexif_bytes=%zu\n", image.Width(),
+              image.Height(), FormatName(info.format), image.HasAlpha() ? "yes" : "no",
+              ExifBytes(info));
+  if (info.format == ImageFormat::Tiff)
+    std::printf("tiff_compression=%s\n", TiffCompressionName(info.tiffCompression));
+  return 0;
+}
+
+}  // namespace pictavo::cli

@@ -1,0 +1,195 @@
+// pictavo-cli process: a processor file over pictures, as a drop on a box.
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "cli/commands.h"
+#include "engine/output_naming.h"
+#include "engine/processor.h"
+
+namespace pictavo::cli {
+
+const char* const kProcessUsage =
+    "usage: pictavo-cli process [--jobs N] [--overwrite ask|yes|no] PROCESSOR_FILE FILE...\n"
+    "\n"
+    "Loads PROCESSOR_FILE (a box's .dat file or a .bps preset; a missing file\n"
+    "gives the defaults) and processes every FILE as a drop on a box would.\n"
+    "Prints the error line of every file that failed, in the order of the files.\n"
+    "  --jobs N          files processed at once (default: the number of cores)\n"
+    "  --overwrite ask   ask before replacing an existing output (default; the\n"
+    "                    answer is No when standard input is not a terminal):\n"
+    "                    y yes, n no, a yes to all, N no to all\n"
+    "  --overwrite yes   replace existing outputs without asking\n"
+    "  --overwrite no    never replace an existing output\n"
+    "Exit 0 when every file was processed, 1 when any file failed, 2 for wrong\n"
+    "usage or an unreadable processor file.\n";
+
+namespace {
+
+enum class Policy { Ask, Yes, No };
+
+// Answers the overwrite question for every file of the run; one question
+// at a time, and "all" answers hold for the rest of the run.
+class TerminalPrompt : public IOverwritePrompt {
+ public:
+  explicit TerminalPrompt(Policy policy) : policy_(policy) {}
+
+  OverwriteAnswer Ask(const std::string& path) override {
+    std::lock_guard lock(mutex_);
+    if (yesToAll_) return OverwriteAnswer::Yes;
+    if (noToAll_ || policy_ == Policy::No || !isatty(STDIN_FILENO)) return Answer(OverwriteAnswer::No);
+    for (;;) {
+      std::fprintf(stderr, "\nFile %s already exists. Do you want to replace it? [y/n/a/N] ",
+                   path.c_str());
+      std::string line;
+      if (!std::getline(std::cin, line)) return Answer(OverwriteAnswer::No);
+      if (line == "y" || line == "Y") return Answer(OverwriteAnswer::Yes);
+      if (line == "n" || line.empty()) return Answer(OverwriteAnswer::No);
+      if (line == "a" || line == "A") return Answer(OverwriteAnswer::YesToAll);
+      if (line == "N") return Answer(OverwriteAnswer::NoToAll);
+    }
+  }
+
+  bool NoToAll() const { return noToAll_; }
+
+ private:
+  OverwriteAnswer Answer(OverwriteAnswer answer) {
+    if (answer == OverwriteAnswer::YesToAll) yesToAll_ = true;
+    if (answer == OverwriteAnswer::NoToAll) noToAll_ = true;
+    return answer;
+  }
+
+  Policy policy_;
+  std::mutex mutex_;
+  bool yesToAll_ = false;
+  std::atomic<bool> noToAll_ = false;
+};
+
+// The file count and the current name on stderr, when that is a terminal.
+class ProgressLine {
+ public:
+  explicit ProgressLine(std::size_t total) : total_(total), shown_(isatty(STDERR_FILENO)) {}
+  ~ProgressLine() {
+    if (shown_ && started_) std::fputs("\r\033[K", stderr);
+  }
+  void Started(const std::string& path) {
+    if (!shown_) return;
+    std::lock_guard lock(mutex_);
+    ++started_;
+    const int width = 30;
+    const int filled = static_cast<int>(width * started_ / total_);
+    std::fprintf(stderr, "\r\033[K[%.*s%*s] %zu/%zu %s", filled, "##############################",
+                 width - filled, "", started_, total_, ExtractFileName(path).c_str());
+    std::fflush(stderr);
+  }
+
+ private:
+  std::size_t total_;
+  bool shown_;
+  std::mutex mutex_;
+  std::size_t started_ = 0;
+};
+
+bool ParseJobs(const std::string& text, unsigned& jobs) {
+  try {
+    std::size_t end = 0;
+    const long value = std::stol(text, &end);
+    if (end != text.size() || value < 1 || value > 256) return false;
+    jobs = static_cast<unsigned>(value);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int RunProcess(const Args& args) {
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  Policy policy = Policy::Ask;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--jobs" || a == "--overwrite") {
+      if (i + 1 >= args.size()) return UsageError(kProcessUsage, a + " needs a value");
+      const std::string& value = args[++i];
+      if (a == "--jobs" && !ParseJobs(value, jobs))
+        return UsageError(kProcessUsage, "--jobs takes a number from 1 to 256");
+      if (a == "--overwrite") {
+        if (value == "ask") policy = Policy::Ask;
+        else if (value == "yes") policy = Policy::Yes;
+        else if (value == "no") policy = Policy::No;
+        else return UsageError(kProcessUsage, "--overwrite takes ask, yes or no");
+      }
+    } else if (a == "--") {
+      rest.insert(rest.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
+    } else if (a.size() > 1 && a[0] == '-' && rest.empty()) {
+      return UsageError(kProcessUsage, "unknown option " + a);
+    } else {
+      rest.push_back(a);
+    }
+  }
+  if (rest.size() < 2) return UsageError(kProcessUsage, "give a PROCESSOR_FILE and at least one FILE");
+
+  const std::string& processorFile = rest[0];
+  std::error_code ec;
+  if (std::filesystem::exists(processorFile, ec) &&
+      (std::filesystem::is_directory(processorFile, ec) || !std::ifstream(processorFile))) {
+    std::fprintf(stderr, "pictavo-cli: cannot read processor file %s\n", processorFile.c_str());
+    return 2;
+  }
+  TProcessor base;
+  base.LoadFromFile(processorFile);
+  if (policy == Policy::Yes) base.AskOverwrite = false;
+  TerminalPrompt prompt(policy);
+  base.OverwritePrompt = &prompt;
+
+  // Each file is treated whole by ProcessFile on a processor of its own;
+  // error lines are printed in the order of the files as they complete.
+  const std::vector<std::string> files(rest.begin() + 1, rest.end());
+  std::vector<std::vector<std::string>> errors(files.size());
+  std::vector<bool> done(files.size(), false);
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::atomic<std::size_t> next = 0;
+  ProgressLine progress(files.size());
+
+  auto worker = [&] {
+    for (std::size_t i = next++; i < files.size(); i = next++) {
+      TProcessor processor = base;
+      if (!prompt.NoToAll()) {
+        progress.Started(files[i]);
+        processor.ProcessFile(files[i]);
+      }
+      std::lock_guard lock(mutex);
+      errors[i] = std::move(processor.Errors);
+      done[i] = true;
+      finished.notify_all();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned j = 0; j < std::min<std::size_t>(jobs, files.size()); ++j) threads.emplace_back(worker);
+
+  bool failed = false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [&] { return done[i]; });
+    for (const std::string& line : errors[i]) {
+      std::fprintf(stdout, "%s\n", line.c_str());
+      failed = true;
+    }
+    std::fflush(stdout);
+  }
+  for (std::thread& t : threads) t.join();
+  return failed ? 1 : 0;
+}
+
+}  // namespace pictavo::cli

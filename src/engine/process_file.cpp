@@ -1,0 +1,204 @@
+// Processing one file: output path, the general and the lossless paths,
+// the overwrite question, kept dates and the removal of replaced sources.
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/flatten.h"
+#include "engine/output_formats.h"
+#include "engine/output_naming.h"
+#include "engine/path_lock.h"
+#include "engine/processor.h"
+#include "imaging/jpeg_transform.h"
+#include "platform/error.h"
+#include "platform/file_times.h"
+
+namespace pictavo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+}
+
+std::string TwoDigits(int value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", value);
+  return buf;
+}
+
+bool FolderExists(const std::string& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder, ec);
+}
+
+// The output folder by the "<SrcFolder>" rule, with its final separator;
+// missing levels of a sub-path are created.
+std::string OutputFolder(const std::string& outFolder, const std::string& fileName) {
+  static constexpr std::string_view kSrcFolder = "<SrcFolder>";
+  if (outFolder.find(kSrcFolder) == std::string::npos) return outFolder;
+  std::string folder = ExtractFilePath(fileName);
+  if (folder.empty()) folder = "./";
+  for (const std::string& name : SplitFolderPath(std::string_view(outFolder).substr(kSrcFolder.size()))) {
+    folder += name + "/";
+    std::error_code ec;
+    fs::create_directory(folder, ec);  // a failure shows as "doesn't exist" below
+  }
+  return folder;
+}
+
+bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
+  return LowerAscii(a) == LowerAscii(b);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+bool TProcessor::IsImageExt(std::string_view ext) {
+  static constexpr std::string_view kImageExts[] = {".jpg", ".jpeg", ".tif", ".bmp",
+                                                     ".gif", ".pcx",  ".png"};
+  const std::string lower = LowerAscii(ext);
+  for (std::string_view known : kImageExts)
+    if (lower == known) return true;
+  return false;
+}
+
+std::string TProcessor::ExpandRenamePattern(const std::string& fileName) const {
+  std::string text = RenFilename;
+  ReplaceAll(text, "/F", ExtractBaseName(fileName));
+  const std::tm when = GetFileDateTime(fileName).value_or(FileDateTime{}).Local();
+  ReplaceAll(text, "/d", TwoDigits(when.tm_mday));
+  ReplaceAll(text, "/m", TwoDigits(when.tm_mon + 1));
+  ReplaceAll(text, "/y", std::to_string(when.tm_year + 1900));
+  ReplaceAll(text, "/h", TwoDigits(when.tm_hour));
+  ReplaceAll(text, "/n", TwoDigits(when.tm_min));
+  ReplaceAll(text, "/s", TwoDigits(when.tm_sec));
+  return text;
+}
+
+void TProcessor::ProcessFile(const std::string& fileName) {
+  const std::string name = ExtractFileName(fileName);
+  try {
+    std::string ext = IsValidSaveFormat(SaveFormat) ? OutFormats[SaveFormat].Ext : "";
+    if (ext.empty()) ext = ExtractFileExt(fileName);
+    if (!IsImageExt(ext)) {
+      Errors.push_back("Processing " + name + ": Unknown image format " + ext);
+      return;
+    }
+    const std::optional<FileDateTime> dateTime = GetFileDateTime(fileName);
+    const std::string outName = Rename ? ExpandRenamePattern(fileName) : ExtractBaseName(fileName);
+    std::string folder = OutputFolder(OutFolder, fileName);
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    if (!FolderExists(folder)) throw Error("Folder " + folder + " doesn't exist");
+    std::string written;
+    if (ProcessImage(fileName, folder + outName + ext, &written) && KeepDateTime && dateTime)
+      SetFileDateTime(written, *dateTime);
+  } catch (const std::exception& e) {
+    Errors.push_back("Processing " + name + " : " + e.what());
+  } catch (...) {
+    Errors.push_back("Processing " + name + " : unexpected error");
+  }
+}
+
+bool TProcessor::TakesLosslessPath(const std::string& srcFile, const std::string& dstFile) const {
+  if (!ImageProcs.Items[0].Enabled || Rename) return false;
+  for (int i = 1; i < ImageProcs.Count(); ++i)
+    if (ImageProcs.Items[i].Enabled) return false;
+  // A turn that is not a quarter turn cannot be done losslessly; it is
+  // decoded and rotated instead of silently writing nothing.
+  const TEffParams& rotate = ImageProcs.Items[0].Params;
+  const int angle = rotate.GetInt("Angle", 0);
+  if (rotate.GetBool("Rotate", false) && angle != 0 && angle != 90 && angle != 180 && angle != 270)
+    return false;
+  return LowerAscii(ExtractFileExt(srcFile)) == ".jpg" &&
+         LowerAscii(ExtractFileExt(dstFile)) == ".jpg";
+}
+
+bool TProcessor::ProcessImage(const std::string& srcFile, const std::string& dstFile,
+                              std::string* writtenPath, bool preview) {
+  Stopped = false;
+  std::string finalPath = dstFile;
+  const bool written = TakesLosslessPath(srcFile, dstFile)
+                           ? TransformLosslessly(srcFile, dstFile)
+                           : ProcessGeneralPath(srcFile, finalPath);
+  // A source is removed only once its replacement is complete, and never
+  // when the output is the source itself.
+  if (written && !preview && OutputAction == 1 && !SamePathIgnoringCase(srcFile, finalPath) &&
+      !SameFile(srcFile, finalPath))
+    std::remove(srcFile.c_str());
+  if (writtenPath) *writtenPath = finalPath;
+  return written;
+}
+
+bool TProcessor::ProcessGeneralPath(const std::string& srcFile, std::string& dstFile) {
+  ImageView view;
+  ImageFileInfo info;
+  view.image = LoadImageFile(srcFile, &info);
+  for (int pass = 0; pass <= 9; ++pass)
+    for (const TImageProc& proc : ImageProcs.Items)
+      if (proc.Order == pass) proc.Apply(view);
+  FlattenAlpha(view.image, view.Background());
+  WriterParams params;
+  params.tiffCompression = info.tiffCompression;  // kept unless the settings name another
+  SetSaveParams(params, LowerAscii(ExtractFileExt(dstFile)));
+  if (Rename) {
+    ReplaceAll(dstFile, "/W", std::to_string(view.image.Width()));
+    ReplaceAll(dstFile, "/H", std::to_string(view.image.Height()));
+  }
+  if (!ConfirmOverwrite(dstFile)) return false;
+  // The question is asked before the lock is taken: a modal question may
+  // let the user-interface thread start another file meanwhile.
+  PathLock lock(dstFile);
+  SaveImageFile(dstFile, view.image, params, &info);
+  return true;
+}
+
+bool TProcessor::ConfirmOverwrite(const std::string& dstFile) {
+  std::error_code ec;
+  if (!AskOverwrite || !fs::exists(dstFile, ec)) return true;
+  switch (OverwritePrompt ? OverwritePrompt->Ask(dstFile) : OverwriteAnswer::No) {
+    case OverwriteAnswer::Yes: return true;
+    case OverwriteAnswer::YesToAll: AskOverwrite = false; return true;
+    case OverwriteAnswer::NoToAll: Stopped = true; return false;
+    case OverwriteAnswer::No: break;
+  }
+  return false;
+}
+
+bool TProcessor::TransformLosslessly(const std::string& srcFile, const std::string& dstFile) {
+  const TEffParams& params = ImageProcs.Items[0].Params;
+  // Writing over another existing file is asked like in the general path.
+  if (srcFile != dstFile && !ConfirmOverwrite(dstFile)) return false;
+  PathLock lock(dstFile);
+  std::string cur = srcFile;
+  bool written = false;
+  // Each selected transform reads the current file and writes the output
+  // (in place once the output exists); a failed one writes nothing.
+  auto apply = [&](JpegTransform transform) {
+    if (TransformJpegFile(cur, dstFile, transform)) {
+      written = true;
+      cur = dstFile;
+    }
+  };
+  if (params.GetBool("Rotate", false)) {
+    switch (params.GetInt("Angle", 0)) {
+      case 90: apply(JpegTransform::Rotate90); break;
+      case 180: apply(JpegTransform::Rotate180); break;
+      case 270: apply(JpegTransform::Rotate270); break;
+      default: break;
+    }
+  }
+  if (params.GetBool("HFlip", false)) apply(JpegTransform::FlipHorizontal);
+  if (params.GetBool("VFlip", false)) apply(JpegTransform::FlipVertical);
+  return written;
+}
+
+}  // namespace pictavo
