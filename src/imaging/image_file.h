@@ -23,6 +23,8 @@ enum class TiffCompression { None, Jpeg, Lzw, CcittHuffman, PackBits };
 struct JpegMarker {
   int code = 0;
   std::string data;
+  // An APP1 segment holding an EXIF block ("Exif\0\0" then a TIFF header).
+  bool IsExif() const;
 };
 
 // What a reader learned about the file besides its pixels; the writer

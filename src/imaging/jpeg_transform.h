@@ -16,4 +16,8 @@ enum class JpegTransform { Rotate90, Rotate180, Rotate270, FlipHorizontal, FlipV
 // failure is not an error of the run).
 bool TransformJpegFile(const std::string& src, const std::string& dst, JpegTransform transform);
 
+// The same, throwing pictavo::Error with the reason instead of returning false.
+// Rotate90 and Rotate270 turn clockwise; FlipHorizontal mirrors left to right.
+void TransformJpeg(const std::string& src, const std::string& dst, JpegTransform transform);
+
 }  // namespace pictavo

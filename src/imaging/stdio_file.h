@@ -1,0 +1,33 @@
+// A C stdio file closed on every way out, for the codec libraries that read
+// and write through FILE*.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace pictavo {
+
+class StdioFile {
+ public:
+  StdioFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
+  ~StdioFile() {
+    if (file_) std::fclose(file_);
+  }
+  StdioFile(const StdioFile&) = delete;
+  StdioFile& operator=(const StdioFile&) = delete;
+
+  std::FILE* get() const { return file_; }
+
+  // Closes the file, telling whether every write reached it.
+  bool Close() {
+    const bool ok = !std::ferror(file_);
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    return ok && closed;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace pictavo
