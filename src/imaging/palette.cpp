@@ -1,0 +1,382 @@
+// Palette reduction: the exact palette of a picture with few colours, else a
+// median cut with Floyd-Steinberg error diffusion.
+#include "imaging/palette.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+
+namespace pictavo {
+namespace {
+
+// Squared differences of red, green and blue are weighed 3 : 4 : 2, both when
+// choosing the axis a box is cut along and when mapping a pixel.
+constexpr int kWeight[3] = {3, 4, 2};
+
+int Distance(int dr, int dg, int db) {
+  return kWeight[0] * dr * dr + kWeight[1] * dg * dg + kWeight[2] * db * db;
+}
+
+// 0xRRGGBB of a BGR pixel.
+uint32_t PackedRgb(const uint8_t* bgr) {
+  return (static_cast<uint32_t>(bgr[2]) << 16) | (static_cast<uint32_t>(bgr[1]) << 8) | bgr[0];
+}
+
+PaletteColor Unpack(uint32_t rgb) {
+  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+          static_cast<uint8_t>(rgb)};
+}
+
+bool Skipped(const Image& image, bool skipTransparent, int x, int y) {
+  return skipTransparent && image.HasAlpha() && image.AlphaRow(y)[x] < 128;
+}
+
+void SortDarkToLight(std::vector<PaletteColor>& palette) {
+  auto luma = [](PaletteColor c) { return 299 * c.r + 587 * c.g + 114 * c.b; };
+  auto packed = [](PaletteColor c) { return (c.r << 16) | (c.g << 8) | c.b; };
+  std::sort(palette.begin(), palette.end(), [&](PaletteColor a, PaletteColor b) {
+    const int la = luma(a), lb = luma(b);
+    return la != lb ? la < lb : packed(a) < packed(b);
+  });
+}
+
+// ---- Exact palette --------------------------------------------------------
+
+// Collects the distinct colours of the picture; false as soon as there are
+// more than `maxColors`.
+bool CollectColors(const Image& image, bool skipTransparent, int maxColors,
+                   std::vector<uint32_t>& colors) {
+  std::vector<uint64_t> seen((1u << 24) / 64, 0);
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint8_t* p = image.Row(y);
+    uint32_t last = 0xFFFFFFFF;
+    for (int x = 0; x < image.Width(); ++x, p += 3) {
+      if (Skipped(image, skipTransparent, x, y)) continue;
+      const uint32_t key = PackedRgb(p);
+      if (key == last) continue;
+      last = key;
+      uint64_t& word = seen[key >> 6];
+      const uint64_t bit = uint64_t{1} << (key & 63);
+      if (word & bit) continue;
+      word |= bit;
+      colors.push_back(key);
+      if (static_cast<int>(colors.size()) > maxColors) return false;
+    }
+  }
+  return true;
+}
+
+// Open-addressing map from at most 256 packed colours to their index.
+class ColorIndex {
+ public:
+  void Insert(uint32_t key, uint8_t index) {
+    std::size_t slot = Hash(key);
+    while (keys_[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+    keys_[slot] = key + 1;
+    values_[slot] = index;
+  }
+  uint8_t Find(uint32_t key) const {
+    std::size_t slot = Hash(key);
+    while (keys_[slot] != key + 1) slot = (slot + 1) & (kSlots - 1);
+    return values_[slot];
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 1024;
+  static std::size_t Hash(uint32_t key) { return (key * 2654435761u) >> 22; }
+  std::array<uint32_t, kSlots> keys_{};  // key + 1; 0 is free
+  std::array<uint8_t, kSlots> values_{};
+};
+
+void MapExactly(const Image& image, bool skipTransparent, IndexedPicture& out) {
+  ColorIndex index;
+  for (std::size_t i = 0; i < out.palette.size(); ++i) {
+    const PaletteColor c = out.palette[i];
+    index.Insert((static_cast<uint32_t>(c.r) << 16) | (c.g << 8) | c.b, static_cast<uint8_t>(i));
+  }
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint8_t* p = image.Row(y);
+    uint8_t* dst = out.indices.data() + static_cast<std::size_t>(y) * image.Width();
+    uint32_t last = 0xFFFFFFFF;
+    uint8_t lastIndex = 0;
+    for (int x = 0; x < image.Width(); ++x, p += 3) {
+      if (Skipped(image, skipTransparent, x, y)) {
+        dst[x] = 0;
+        continue;
+      }
+      const uint32_t key = PackedRgb(p);
+      if (key != last) {
+        last = key;
+        lastIndex = index.Find(key);
+      }
+      dst[x] = lastIndex;
+    }
+  }
+}
+
+// ---- Median cut -----------------------------------------------------------
+
+// Histogram cells: 5 bits of red, 6 of green, 5 of blue. Each cell keeps its
+// population and the sums of its pixels' exact values, so that a box's colour
+// is the true mean of its pixels.
+constexpr int kCellBits[3] = {5, 6, 5};
+constexpr int kCellSize[3] = {8, 4, 8};  // 8-bit values a cell spans per axis
+
+struct Histogram {
+  std::vector<uint32_t> count = std::vector<uint32_t>(1 << 16, 0);
+  std::vector<uint64_t> sum[3] = {std::vector<uint64_t>(1 << 16, 0),
+                                  std::vector<uint64_t>(1 << 16, 0),
+                                  std::vector<uint64_t>(1 << 16, 0)};
+
+  static int Cell(int r, int g, int b) { return (r << 11) | (g << 5) | b; }
+};
+
+struct Box {
+  int lo[3] = {0, 0, 0};
+  int hi[3] = {31, 63, 31};
+  uint64_t population = 0;
+
+  bool Splittable() const { return lo[0] < hi[0] || lo[1] < hi[1] || lo[2] < hi[2]; }
+  // Weighted squared extent of an axis in 8-bit units.
+  int64_t Extent(int axis) const {
+    const int64_t d = static_cast<int64_t>(hi[axis] - lo[axis]) * kCellSize[axis];
+    return kWeight[axis] * d * d;
+  }
+};
+
+Histogram BuildHistogram(const Image& image, bool skipTransparent) {
+  Histogram h;
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint8_t* p = image.Row(y);
+    for (int x = 0; x < image.Width(); ++x, p += 3) {
+      if (Skipped(image, skipTransparent, x, y)) continue;
+      const int cell = Histogram::Cell(p[2] >> 3, p[1] >> 2, p[0] >> 3);
+      ++h.count[cell];
+      h.sum[0][cell] += p[2];
+      h.sum[1][cell] += p[1];
+      h.sum[2][cell] += p[0];
+    }
+  }
+  return h;
+}
+
+// Narrows the box to its occupied cells and counts its population.
+void Shrink(const Histogram& h, Box& box) {
+  int lo[3] = {box.hi[0], box.hi[1], box.hi[2]};
+  int hi[3] = {box.lo[0], box.lo[1], box.lo[2]};
+  uint64_t population = 0;
+  for (int r = box.lo[0]; r <= box.hi[0]; ++r)
+    for (int g = box.lo[1]; g <= box.hi[1]; ++g)
+      for (int b = box.lo[2]; b <= box.hi[2]; ++b) {
+        const uint32_t n = h.count[Histogram::Cell(r, g, b)];
+        if (n == 0) continue;
+        population += n;
+        const int at[3] = {r, g, b};
+        for (int a = 0; a < 3; ++a) {
+          lo[a] = std::min(lo[a], at[a]);
+          hi[a] = std::max(hi[a], at[a]);
+        }
+      }
+  box.population = population;
+  if (population == 0) return;
+  for (int a = 0; a < 3; ++a) {
+    box.lo[a] = lo[a];
+    box.hi[a] = hi[a];
+  }
+}
+
+// Cuts the box across its longest weighted axis at the population median;
+// both halves keep at least one occupied cell.
+Box Split(const Histogram& h, Box& box) {
+  int axis = 0;
+  for (int a = 1; a < 3; ++a)
+    if (box.Extent(a) > box.Extent(axis)) axis = a;
+  std::vector<uint64_t> slice(static_cast<std::size_t>(box.hi[axis] - box.lo[axis] + 1), 0);
+  for (int r = box.lo[0]; r <= box.hi[0]; ++r)
+    for (int g = box.lo[1]; g <= box.hi[1]; ++g)
+      for (int b = box.lo[2]; b <= box.hi[2]; ++b) {
+        const int at[3] = {r, g, b};
+        slice[at[axis] - box.lo[axis]] += h.count[Histogram::Cell(r, g, b)];
+      }
+  uint64_t cumulative = 0;
+  int cut = box.lo[axis];
+  for (; cut < box.hi[axis] - 1; ++cut) {
+    cumulative += slice[cut - box.lo[axis]];
+    if (cumulative * 2 >= box.population) break;
+  }
+  Box upper = box;
+  upper.lo[axis] = cut + 1;
+  box.hi[axis] = cut;
+  Shrink(h, box);
+  Shrink(h, upper);
+  return upper;
+}
+
+std::vector<PaletteColor> MedianCut(const Histogram& h, int maxColors) {
+  std::vector<Box> boxes(1);
+  Shrink(h, boxes[0]);
+  while (static_cast<int>(boxes.size()) < maxColors) {
+    // The first half of the cuts go to the most populous boxes, the rest to
+    // the largest ones, so that rare but distinct colours get entries too.
+    const bool byPopulation = static_cast<int>(boxes.size()) * 2 <= maxColors;
+    int best = -1;
+    int64_t bestScore = -1;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const Box& b = boxes[i];
+      if (!b.Splittable()) continue;
+      const int64_t score = byPopulation ? static_cast<int64_t>(b.population)
+                                         : b.Extent(0) + b.Extent(1) + b.Extent(2);
+      if (score > bestScore) {
+        bestScore = score;
+        best = static_cast<int>(i);
+      }
+    }
+    if (best < 0) break;
+    Box upper = Split(h, boxes[best]);
+    boxes.push_back(upper);
+  }
+  std::vector<PaletteColor> palette;
+  for (const Box& box : boxes) {
+    uint64_t sum[3] = {0, 0, 0};
+    for (int r = box.lo[0]; r <= box.hi[0]; ++r)
+      for (int g = box.lo[1]; g <= box.hi[1]; ++g)
+        for (int b = box.lo[2]; b <= box.hi[2]; ++b) {
+          const int cell = Histogram::Cell(r, g, b);
+          for (int a = 0; a < 3; ++a) sum[a] += h.sum[a][cell];
+        }
+    const uint64_t n = std::max<uint64_t>(box.population, 1);
+    palette.push_back({static_cast<uint8_t>((sum[0] + n / 2) / n),
+                       static_cast<uint8_t>((sum[1] + n / 2) / n),
+                       static_cast<uint8_t>((sum[2] + n / 2) / n)});
+  }
+  return palette;
+}
+
+// Nearest palette entry of a colour. Colours are grouped in cells of 4x4x4
+// values; each cell, when first met, gets the list of entries that can be
+// nearest to some colour inside it, so every look-up is exact yet tries only
+// a few entries. Ties go to the lower index.
+class NearestColor {
+ public:
+  explicit NearestColor(const std::vector<PaletteColor>& palette)
+      : palette_(palette), start_(1 << 18, -1), count_(1 << 18, 0) {}
+
+  uint8_t Find(int r, int g, int b) {
+    const int cell = ((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2);
+    if (start_[cell] < 0) BuildCell(cell, r & ~3, g & ~3, b & ~3);
+    const uint8_t* candidate = pool_.data() + start_[cell];
+    uint8_t best = candidate[0];
+    int bestDistance = -1;
+    for (int i = 0; i < count_[cell]; ++i) {
+      const PaletteColor c = palette_[candidate[i]];
+      const int d = Distance(r - c.r, g - c.g, b - c.b);
+      if (bestDistance < 0 || d < bestDistance) {
+        bestDistance = d;
+        best = candidate[i];
+      }
+    }
+    return best;
+  }
+
+ private:
+  void BuildCell(int cell, int r0, int g0, int b0) {
+    const int lo[3] = {r0, g0, b0};
+    std::vector<int> nearest(palette_.size());
+    int minOfFarthest = -1;
+    for (std::size_t i = 0; i < palette_.size(); ++i) {
+      const int c[3] = {palette_[i].r, palette_[i].g, palette_[i].b};
+      int d[3], f[3];
+      for (int a = 0; a < 3; ++a) {
+        const int hi = lo[a] + 3;
+        d[a] = c[a] < lo[a] ? lo[a] - c[a] : c[a] > hi ? c[a] - hi : 0;
+        f[a] = std::max(std::abs(c[a] - lo[a]), std::abs(c[a] - hi));
+      }
+      nearest[i] = Distance(d[0], d[1], d[2]);
+      const int farthest = Distance(f[0], f[1], f[2]);
+      if (minOfFarthest < 0 || farthest < minOfFarthest) minOfFarthest = farthest;
+    }
+    start_[cell] = static_cast<int32_t>(pool_.size());
+    for (std::size_t i = 0; i < palette_.size(); ++i)
+      if (nearest[i] <= minOfFarthest) pool_.push_back(static_cast<uint8_t>(i));
+    count_[cell] = static_cast<uint16_t>(pool_.size() - start_[cell]);
+  }
+
+  const std::vector<PaletteColor>& palette_;
+  std::vector<int32_t> start_;
+  std::vector<uint16_t> count_;
+  std::vector<uint8_t> pool_;
+};
+
+uint8_t ClampToByte(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// Serpentine Floyd-Steinberg: rows alternate direction; the error of each
+// pixel goes 7/16 ahead, 3/16 below behind, 5/16 below, 1/16 below ahead.
+// Errors are kept in sixteenths and rounded half up when applied.
+void MapWithDiffusion(const Image& image, bool skipTransparent, IndexedPicture& out) {
+  NearestColor nearest(out.palette);
+  const int w = image.Width();
+  std::vector<int> current(static_cast<std::size_t>(w + 2) * 3, 0);
+  std::vector<int> next(current.size(), 0);
+  for (int y = 0; y < image.Height(); ++y) {
+    std::fill(next.begin(), next.end(), 0);
+    const bool forward = (y % 2) == 0;
+    const int step = forward ? 1 : -1;
+    const uint8_t* src = image.Row(y);
+    uint8_t* dst = out.indices.data() + static_cast<std::size_t>(y) * w;
+    for (int i = 0; i < w; ++i) {
+      const int x = forward ? i : w - 1 - i;
+      if (Skipped(image, skipTransparent, x, y)) {
+        dst[x] = 0;
+        continue;
+      }
+      const uint8_t* p = src + 3 * static_cast<std::size_t>(x);
+      int* err = &current[static_cast<std::size_t>(x + 1) * 3];
+      const int r = ClampToByte(p[2] + ((err[0] + 8) >> 4));
+      const int g = ClampToByte(p[1] + ((err[1] + 8) >> 4));
+      const int b = ClampToByte(p[0] + ((err[2] + 8) >> 4));
+      const uint8_t index = nearest.Find(r, g, b);
+      dst[x] = index;
+      const PaletteColor c = out.palette[index];
+      const int e[3] = {r - c.r, g - c.g, b - c.b};
+      int* ahead = &current[static_cast<std::size_t>(x + 1 + step) * 3];
+      int* belowBehind = &next[static_cast<std::size_t>(x + 1 - step) * 3];
+      int* below = &next[static_cast<std::size_t>(x + 1) * 3];
+      int* belowAhead = &next[static_cast<std::size_t>(x + 1 + step) * 3];
+      for (int a = 0; a < 3; ++a) {
+        ahead[a] += 7 * e[a];
+        belowBehind[a] += 3 * e[a];
+        below[a] += 5 * e[a];
+        belowAhead[a] += e[a];
+      }
+    }
+    std::swap(current, next);
+  }
+}
+
+}  // namespace
+
+IndexedPicture ReduceToPalette(const Image& image, int maxColors, bool skipTransparent) {
+  maxColors = std::clamp(maxColors, 1, 256);
+  IndexedPicture out;
+  out.width = std::max(image.Width(), 0);
+  out.height = std::max(image.Height(), 0);
+  out.indices.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+
+  std::vector<uint32_t> colors;
+  if (CollectColors(image, skipTransparent, maxColors, colors)) {
+    for (uint32_t c : colors) out.palette.push_back(Unpack(c));
+    if (out.palette.empty()) out.palette.push_back({});
+    SortDarkToLight(out.palette);
+    MapExactly(image, skipTransparent, out);
+    return out;
+  }
+  out.palette = MedianCut(BuildHistogram(image, skipTransparent), maxColors);
+  SortDarkToLight(out.palette);
+  // Two boxes may average to the same colour; the duplicate entry is harmless
+  // (the lower index wins every look-up) and keeps the code simple.
+  MapWithDiffusion(image, skipTransparent, out);
+  return out;
+}
+
+}  // namespace pictavo
