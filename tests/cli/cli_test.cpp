@@ -1,0 +1,168 @@
+// pictavo-cli end to end: real processes over real files.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../engine/engine_fixtures.h"
+#include "../support/temp_dir.h"
+#include "engine/processor.h"
+#include "imaging/image_file.h"
+
+namespace pictavo {
+namespace {
+
+using testing::TempDir;
+
+struct Result {
+  int status;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+Result Cli(const TempDir& dir, const std::string& args) {
+  const std::string errFile = dir.File("stderr.txt");
+  const std::string command =
+      std::string(PICTAVO_CLI) + " " + args + " 2>" + Quote(errFile) + " </dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  std::array<char, 4096> buf;
+  for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) out.append(buf.data(), n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, testing::ReadFile(errFile)};
+}
+
+TEST(CliUsage, HelpAndWrongUsage) {
+  TempDir dir;
+  struct Case {
+    const char* args;
+    int status;
+    const char* text;  // found in stdout for 0, in stderr otherwise
+  } cases[] = {
+      {"--help", 0, "apply"},
+      {"apply --help", 0, "--effect NAME"},
+      {"info --help", 0, "exif_bytes="},
+      {"process --help", 0, "--overwrite"},
+      {"", 2, "usage"},
+      {"frobnicate", 2, "unknown command"},
+      {"apply in.png", 2, "--effect NAME is required"},
+      {"apply --effect Rotate --set nokey in.png out.png", 2, "KEY=VALUE"},
+      {"info", 2, "exactly one FILE"},
+      {"process --jobs 0 p.dat a.png", 2, "--jobs"},
+      {"process --overwrite maybe p.dat a.png", 2, "ask, yes or no"},
+      {"process p.dat", 2, "at least one FILE"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Cli(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.text), std::string::npos)
+        << c.args << "\n" << r.out << r.err;
+  }
+}
+
+TEST(CliApply, RunsOneEffectAndWritesTheOutputFormat) {
+  TempDir dir;
+  testing::WritePicture(dir.File("in.png"), 4, 2);
+  Result r = Cli(dir, "apply --effect Rotate --set Rotate=True --set Angle=90 " +
+                          Quote(dir.File("in.png")) + " " + Quote(dir.File("out.png")));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Image out = LoadImageFile(dir.File("out.png"));
+  EXPECT_EQ(out.Width(), 2);
+  EXPECT_EQ(out.Height(), 4);
+  // The top-left pixel of the source is now top-right.
+  EXPECT_EQ(out.Pixel(1, 0)[0], 0);
+  EXPECT_EQ(out.Pixel(1, 0)[1], 0);
+
+  r = Cli(dir, "info " + Quote(dir.File("out.png")));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "width=2\nheight=4\nformat=png\nalpha=no\nexif_bytes=0\n");
+}
+
+TEST(CliApply, FailuresGiveTheMessageAndStatusOne) {
+  TempDir dir;
+  testing::WriteFile(dir.File("bad.png"), "no picture");
+  testing::WritePicture(dir.File("in.png"));
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"apply --effect Sepia " + Quote(dir.File("in.png")) + " " + Quote(dir.File("o.png")),
+       "Can't find effect procedure:Sepia\n"},
+      {"apply --effect Rotate " + Quote(dir.File("bad.png")) + " " + Quote(dir.File("o.png")),
+       "Unknown Image File!\n"},
+      {"info " + Quote(dir.File("bad.png")), "Unknown Image File!\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Cli(dir, c.args);
+    EXPECT_EQ(r.status, 1) << c.args;
+    EXPECT_EQ(r.err, c.message) << c.args;
+  }
+  EXPECT_FALSE(testing::Exists(dir.File("o.png")));
+}
+
+TEST(CliProcess, ReportsTheEnginesErrorLinesInFileOrder) {
+  TempDir dir;
+  TProcessor processor;
+  processor.SetResize(2, 2, true, false);
+  processor.OutFolder = "<SrcFolder>small";
+  processor.SaveToFile(dir.File("resize.dat"));
+  testing::WritePicture(dir.File("a.png"), 8, 4);
+  testing::WriteFile(dir.File("notes.txt"), "text");
+  testing::WriteFile(dir.File("broken.png"), "no picture");
+  testing::WritePicture(dir.File("b.png"), 4, 8);
+  const std::string files = Quote(dir.File("a.png")) + " " + Quote(dir.File("notes.txt")) + " " +
+                            Quote(dir.File("broken.png")) + " " + Quote(dir.File("b.png"));
+  for (const char* jobs : {"1", "2"}) {
+    const Result r = Cli(dir, std::string("process --jobs ") + jobs + " " +
+                                  Quote(dir.File("resize.dat")) + " " + files);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out,
+              "Processing notes.txt: Unknown image format .txt\n"
+              "Processing broken.png : Unknown Image File!\n");
+    EXPECT_EQ(LoadImageFile(dir.File("small/a.png")).Width(), 2);
+    EXPECT_EQ(LoadImageFile(dir.File("small/b.png")).Height(), 2);
+  }
+}
+
+TEST(CliProcess, OverwritePolicies) {
+  TempDir dir;
+  TProcessor processor;
+  processor.SetRotate(90);
+  processor.OutFolder = "<SrcFolder>out";
+  processor.AskOverwrite = true;
+  processor.SaveToFile(dir.File("rotate.dat"));
+  testing::WritePicture(dir.File("a.png"), 4, 2);
+  std::filesystem::create_directory(dir.File("out"));
+  const std::string args = Quote(dir.File("rotate.dat")) + " " + Quote(dir.File("a.png"));
+
+  for (const char* policy : {"no", "ask"}) {  // without a terminal, ask answers No
+    testing::WriteFile(dir.File("out/a.png"), "old");
+    const Result r = Cli(dir, std::string("process --overwrite ") + policy + " " + args);
+    EXPECT_EQ(r.status, 0) << policy;
+    EXPECT_EQ(testing::ReadFile(dir.File("out/a.png")), "old") << policy;
+  }
+  const Result r = Cli(dir, "process --overwrite yes " + args);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(LoadImageFile(dir.File("out/a.png")).Width(), 2);
+}
+
+TEST(CliProcess, MissingProcessorFileGivesDefaultsUnreadableOneIsUsage) {
+  TempDir dir;
+  testing::WritePicture(dir.File("a.png"));
+  Result r = Cli(dir, "process " + Quote(dir.File("none.dat")) + " " + Quote(dir.File("a.png")));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  r = Cli(dir, "process " + Quote(dir.Path().string()) + " " + Quote(dir.File("a.png")));
+  EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
+}  // namespace pictavo

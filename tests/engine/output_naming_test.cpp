@@ -1,0 +1,100 @@
+// Output naming: base names, folder-name checks, sub-paths, rename patterns.
+#include "engine/output_naming.h"
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../support/temp_dir.h"
+#include "engine/processor.h"
+#include "platform/error.h"
+#include "platform/file_times.h"
+
+namespace pictavo {
+namespace {
+
+struct BaseNameCase {
+  const char* path;
+  const char* base;
+};
+
+TEST(ExtractBaseName, DropsFolderAndLastExtension) {
+  const BaseNameCase cases[] = {
+      {"/pics/photo.jpg", "photo"},          {"/pics/archive.tar.jpg", "archive.tar"},
+      {"/pics/README", "README"},            {"/pics/.hidden", ""},
+      {"photo.JPG", "photo"},                {"/pics.d/noext", "noext"},
+  };
+  for (const BaseNameCase& c : cases) EXPECT_EQ(ExtractBaseName(c.path), c.base) << c.path;
+}
+
+TEST(IsValidFolderName, RefusesEmptyAndTheEightCharacters) {
+  for (const char* bad : {"", "a\"b", "a*", "a/b", "c:", "<x", "x>", "why?", "a|b"})
+    EXPECT_FALSE(IsValidFolderName(bad)) << bad;
+  for (const char* good : {"small", ".", "..", "web small", "caf\xc3\xa9", "tab\there"})
+    EXPECT_TRUE(IsValidFolderName(good)) << good;
+}
+
+TEST(SplitFolderPath, SplitsOnBothSeparators) {
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(SplitFolderPath(""), Names{});
+  EXPECT_EQ(SplitFolderPath("small"), Names{"small"});
+  EXPECT_EQ(SplitFolderPath("small\\"), Names{"small"});
+  EXPECT_EQ(SplitFolderPath("web\\small"), (Names{"web", "small"}));
+  EXPECT_EQ(SplitFolderPath("web/small/"), (Names{"web", "small"}));
+}
+
+TEST(SplitFolderPath, EmptyOrBadLevelIsInvalid) {
+  for (const char* bad : {"\\small", "a\\\\b", "/small", "a//b", "a\\b:c"}) {
+    try {
+      SplitFolderPath(bad);
+      ADD_FAILURE() << bad << " was accepted";
+    } catch (const Error& e) {
+      EXPECT_STREQ(e.what(), "Folder name is not valid!");
+    }
+  }
+}
+
+TEST(ExpandRenamePattern, ReplacesNameAndDateIdentifiers) {
+  testing::TempDir dir;
+  const std::string file = dir.File("photo.jpg");
+  testing::WriteFile(file, "x");
+  std::tm when{};
+  when.tm_year = 2006 - 1900;
+  when.tm_mon = 0;
+  when.tm_mday = 31;
+  when.tm_hour = 9;
+  when.tm_min = 5;
+  when.tm_sec = 7;
+  when.tm_isdst = -1;
+  SetFileDateTime(file, FileDateTime{int64_t{std::mktime(&when)} * 1000000000});
+
+  struct Case {
+    const char* pattern;
+    const char* expanded;
+  } cases[] = {
+      {"/F_/y/m/d", "photo_20060131"},
+      {"/h/n/s", "090507"},
+      {"/F(/Wx/H)", "photo(/Wx/H)"},  // size identifiers wait for the processed picture
+      {"x/F/F", "xphotophoto"},
+      {"/x/F", "/xphoto"},
+      {"", ""},
+  };
+  TProcessor processor;
+  for (const Case& c : cases) {
+    processor.RenFilename = c.pattern;
+    EXPECT_EQ(processor.ExpandRenamePattern(file), c.expanded) << c.pattern;
+  }
+}
+
+TEST(IsImageExt, KnowsTheSevenExtensionsInAnyCase) {
+  for (const char* ext : {".jpg", ".JPG", ".jpeg", ".tif", ".bmp", ".gif", ".pcx", ".Png"})
+    EXPECT_TRUE(TProcessor::IsImageExt(ext)) << ext;
+  for (const char* ext : {".tiff", ".jp2", "", ".txt", "jpg"})
+    EXPECT_FALSE(TProcessor::IsImageExt(ext)) << ext;
+}
+
+}  // namespace
+}  // namespace pictavo

@@ -1,0 +1,244 @@
+// Runs against a fake user-interface thread: the test thread itself, which
+// carries out the runs' calls one at a time when it pumps them.
+#include "engine/processor_thread.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../support/temp_dir.h"
+#include "engine/processor.h"
+#include "engine_fixtures.h"
+
+namespace pictavo {
+namespace {
+
+using testing::Exists;
+using testing::TempDir;
+using testing::WritePicture;
+using Lines = std::vector<std::string>;
+
+class FakeBar : public IProgressBar {
+ public:
+  int Position() const override { return position; }
+  void SetPosition(int p) override {
+    position = p;
+    positions.push_back(p);
+  }
+  int Max() const override { return max; }
+  void SetMax(int m) override { max = m; }
+  bool Visible() const override { return visible; }
+  void SetVisible(bool v) override { visible = v; }
+  int Tag() const override { return tag; }
+  void SetTag(int t) override { tag = t; }
+
+  int position = 0, max = 0, tag = 0;
+  bool visible = false;
+  std::vector<int> positions;
+};
+
+class FakeErrorList : public IErrorList {
+ public:
+  void Clear() override { lines.clear(); }
+  void Append(const std::vector<std::string>& more) override {
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  Lines lines;
+};
+
+class AnswerPrompt : public IOverwritePrompt {
+ public:
+  explicit AnswerPrompt(std::vector<OverwriteAnswer> answers) : answers_(std::move(answers)) {}
+  OverwriteAnswer Ask(const std::string& path) override {
+    asked.push_back(path);
+    return answers_.at(asked.size() - 1);
+  }
+  Lines asked;
+
+ private:
+  std::vector<OverwriteAnswer> answers_;
+};
+
+// Queues the runs' calls; the test thread carries them out with Pump.
+class PumpedHost : public IRunHost {
+ public:
+  void RunOnMainThread(const std::function<void()>& fn) override {
+    std::unique_lock lock(mutex_);
+    bool done = false;
+    queue_.push_back({&fn, &done});
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return done; });
+  }
+
+  // Carries out the next call, waiting for one to arrive; false on timeout.
+  bool Pump() {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, std::chrono::seconds(10), [&] { return !queue_.empty(); }))
+      return false;
+    Call call = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    (*call.fn)();
+    lock.lock();
+    *call.done = true;
+    ++calls;
+    changed_.notify_all();
+    return true;
+  }
+
+  // Pumps until every run has ended.
+  void Finish() {
+    while (TProcessorThread::ActiveRuns() > 0) {
+      std::unique_lock lock(mutex_);
+      const bool any = changed_.wait_for(lock, std::chrono::milliseconds(20),
+                                         [&] { return !queue_.empty(); });
+      lock.unlock();
+      if (any) Pump();
+    }
+  }
+
+  int calls = 0;
+
+ private:
+  struct Call {
+    const std::function<void()>* fn;
+    bool* done;
+  };
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Call> queue_;
+};
+
+class ProcessorThreadTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Pictures(int count, const std::string& prefix = "p") {
+    std::vector<std::string> files;
+    for (int i = 0; i < count; ++i) {
+      files.push_back(dir.File(prefix + std::to_string(i) + ".png"));
+      WritePicture(files.back());
+    }
+    return files;
+  }
+  // A processor that writes a half turn of each picture into "out".
+  std::unique_ptr<TProcessor> Rotator(bool ask = false) {
+    auto processor = std::make_unique<TProcessor>();
+    processor->SetRotate(90);
+    processor->OutFolder = "<SrcFolder>out";
+    processor->AskOverwrite = ask;
+    return processor;
+  }
+  std::string Output(const std::string& file) {
+    return dir.File("out/" + std::filesystem::path(file).filename().string());
+  }
+  void TearDown() override { host.Finish(); }
+
+  TempDir dir;
+  PumpedHost host;
+  FakeBar bar;
+  FakeErrorList errors;
+};
+
+TEST_F(ProcessorThreadTest, BarCountsFilesAndHidesAtTheEnd) {
+  const auto files = Pictures(3);
+  errors.lines = {"old line"};
+  TProcessorThread::Start("", files, Rotator(), &bar, &errors, host, nullptr);
+  EXPECT_TRUE(bar.visible);
+  EXPECT_EQ(bar.max, 3);
+  EXPECT_TRUE(errors.lines.empty());
+  host.Finish();
+  EXPECT_EQ(bar.positions, (std::vector<int>{1, 2, 3, 0}));
+  EXPECT_FALSE(bar.visible);
+  for (const std::string& f : files) EXPECT_TRUE(Exists(Output(f)));
+}
+
+TEST_F(ProcessorThreadTest, SecondRunSharesTheBar) {
+  const auto first = Pictures(3, "a");
+  const auto second = Pictures(2, "b");
+  TProcessorThread::Start("", first, Rotator(), &bar, &errors, host, nullptr);
+  ASSERT_TRUE(host.Pump());  // the first run's first step
+  EXPECT_EQ(bar.position, 1);
+  errors.lines = {"earlier error"};
+  TProcessorThread::Start("", second, Rotator(), &bar, &errors, host, nullptr);
+  EXPECT_EQ(bar.max, 5);
+  EXPECT_EQ(errors.lines, Lines{"earlier error"});
+  host.Finish();
+  EXPECT_FALSE(bar.visible);
+  EXPECT_EQ(bar.position, 0);
+  // Five steps; whichever run ends last resets the bar.
+  EXPECT_EQ(std::count_if(bar.positions.begin(), bar.positions.end(), [](int p) { return p > 0; }),
+            5);
+  EXPECT_EQ(bar.positions.back(), 0);
+}
+
+TEST_F(ProcessorThreadTest, CancelIsNoticedBeforeTheNextFile) {
+  const auto files = Pictures(10);
+  TProcessorThread::Start("", files, Rotator(), &bar, &errors, host, nullptr);
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(host.Pump());
+  bar.tag = 1;  // the click while file 4 is processed
+  host.Finish();
+  EXPECT_EQ(bar.positions, (std::vector<int>{1, 2, 3, 4, 5, 0}));
+  EXPECT_FALSE(bar.visible);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Exists(Output(files[i]))) << i;
+  for (int i = 4; i < 10; ++i) EXPECT_FALSE(Exists(Output(files[i]))) << i;
+}
+
+TEST_F(ProcessorThreadTest, NoToAllSkipsTheRestWithoutErrors) {
+  const auto files = Pictures(6);
+  std::filesystem::create_directory(dir.File("out"));
+  for (const std::string& f : files) testing::WriteFile(Output(f), "old");
+  AnswerPrompt prompt({OverwriteAnswer::Yes, OverwriteAnswer::NoToAll});
+  TProcessorThread::Start("", files, Rotator(true), &bar, &errors, host, &prompt);
+  host.Finish();
+  EXPECT_EQ(prompt.asked.size(), 2u);
+  EXPECT_NE(testing::ReadFile(Output(files[0])), "old");
+  for (int i = 1; i < 6; ++i) EXPECT_EQ(testing::ReadFile(Output(files[i])), "old") << i;
+  EXPECT_TRUE(errors.lines.empty());
+  EXPECT_EQ(bar.positions.back(), 0);
+  EXPECT_EQ(bar.positions.size(), 7u);
+}
+
+TEST_F(ProcessorThreadTest, YesToAllMovesTheWorkToTheWorker) {
+  const auto files = Pictures(5);
+  std::filesystem::create_directory(dir.File("out"));
+  for (const std::string& f : files) testing::WriteFile(Output(f), "old");
+  AnswerPrompt prompt({OverwriteAnswer::YesToAll});
+  TProcessorThread::Start("", files, Rotator(true), &bar, &errors, host, &prompt);
+  host.Finish();
+  EXPECT_EQ(prompt.asked.size(), 1u);
+  for (const std::string& f : files) EXPECT_NE(testing::ReadFile(Output(f)), "old");
+  // Five steps, one file treated in the user-interface thread, the end.
+  EXPECT_EQ(host.calls, 7);
+}
+
+TEST_F(ProcessorThreadTest, ErrorLinesAreAppendedAtTheEnd) {
+  auto files = Pictures(2);
+  testing::WriteFile(dir.File("bad.png"), "not a picture");
+  files.insert(files.begin() + 1, dir.File("bad.png"));
+  errors.lines = {};
+  TProcessorThread::Start("", files, Rotator(), &bar, &errors, host, nullptr);
+  host.Finish();
+  EXPECT_EQ(errors.lines, Lines{"Processing bad.png : Unknown Image File!"});
+}
+
+TEST_F(ProcessorThreadTest, ProcessorFileIsLoadedOrDefaulted) {
+  const auto files = Pictures(1);
+  Rotator()->SaveToFile(dir.File("box.dat"));
+  TProcessorThread::Start(dir.File("box.dat"), files, nullptr, nullptr, &errors, host, nullptr);
+  host.Finish();
+  EXPECT_TRUE(Exists(Output(files[0])));
+  // A missing file gives the defaults: nothing enabled, the picture is
+  // written over itself unchanged.
+  TProcessorThread::Start(dir.File("none.dat"), files, nullptr, nullptr, &errors, host, nullptr);
+  host.Finish();
+  EXPECT_TRUE(errors.lines.empty());
+}
+
+}  // namespace
+}  // namespace pictavo
