@@ -19,6 +19,7 @@ namespace {
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
+using namespace std::string_literals;
 
 struct ReadCase {
   const char* name;
@@ -57,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"HeaderWithoutBracketIsNoSection", "[S\nK=v\n", "S", "K", std::nullopt},
         ReadCase{"HeaderWithoutBracketLeavesKeysInPrevious", "[S]\n[T\nK=v\n", "S", "K", "v"},
         ReadCase{"JunkLinesIgnored", "[S]\njunk\n\n;x\nK=v\n", "S", "K", "v"},
-        ReadCase{"BinaryBytesKept", std::string("[S]\nK=\x01\xff\0z\n", 10), "S", "K",
-                 std::string("\x01\xff\0z", 4)},
+        ReadCase{"BinaryBytesKept", "[S]\nK=\x01\xff\0z\n"s, "S", "K", "\x01\xff\0z"s},
         ReadCase{"FirstDuplicateKeyWins", "[S]\nK=1\nk=2\n", "S", "K", "1"},
         ReadCase{"FirstDuplicateSectionCounts", "[S]\nK=1\n[s]\nK=2\nL=3\n", "S", "L",
                  std::nullopt},
