@@ -59,8 +59,6 @@ void TEffParams::SetBool(std::string_view name, bool value) {
   SetStr(name, value ? "True" : "False");
 }
 
-void TEffParams::SetFloat(std::string_view name, double value) {
-  SetStr(name, FloatToText(value));
-}
+void TEffParams::SetFloat(std::string_view name, double value) { SetStr(name, FloatToText(value)); }
 
 }  // namespace pictavo

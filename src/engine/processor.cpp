@@ -32,7 +32,8 @@ constexpr SettingsSection kSettingsSections[] = {
 // Every key of `section`, in file order, into `bag`: existing keys take the
 // file's value, new ones are appended, the others stay.
 void MergeSection(const IniFile& ini, const std::string& section, TEffParams& bag) {
-  for (const std::string& key : ini.Keys(section)) bag.SetStr(key, ini.ReadString(section, key, ""));
+  for (const std::string& key : ini.Keys(section))
+    bag.SetStr(key, ini.ReadString(section, key, ""));
 }
 
 void WriteSection(IniFile& ini, const std::string& section, const TEffParams& bag) {

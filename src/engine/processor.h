@@ -17,13 +17,13 @@ namespace pictavo {
 class TProcessor {
  public:
   TImageProcs ImageProcs;
-  std::string Description;        // the box's name as the user typed it
-  int SaveFormat = 0;             // row of OutFormats; 0 keeps the source's format
+  std::string Description;  // the box's name as the user typed it
+  int SaveFormat = 0;       // row of OutFormats; 0 keeps the source's format
   std::string OutFolder = "<SrcFolder>";
-  std::string RenFilename;        // rename pattern
-  bool Rename = false;            // name the output by RenFilename
-  bool AskOverwrite = true;       // ask before replacing an existing output
-  bool KeepDateTime = true;       // give the output the source's date
+  std::string RenFilename;   // rename pattern
+  bool Rename = false;       // name the output by RenFilename
+  bool AskOverwrite = true;  // ask before replacing an existing output
+  bool KeepDateTime = true;  // give the output the source's date
   // Writer settings per format.
   TEffParams JPEGSettings, JP2KSettings, GIFSettings, TIFSettings, PNGSettings, BMPSettings,
       PCXSettings;

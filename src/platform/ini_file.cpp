@@ -186,9 +186,7 @@ std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
   return npos;
 }
 
-bool IniFile::SectionExists(std::string_view section) const {
-  return FindSection(section) != npos;
-}
+bool IniFile::SectionExists(std::string_view section) const { return FindSection(section) != npos; }
 
 bool IniFile::ValueExists(std::string_view section, std::string_view key) const {
   const std::size_t header = FindSection(section);

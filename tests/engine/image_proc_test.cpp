@@ -1,9 +1,9 @@
 // Tests of the image procedures and their fixed list.
 #include "engine/image_proc.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/error.h"
 

@@ -2,9 +2,9 @@
 // settings give.
 #include "engine/output_formats.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/processor.h"
 
@@ -73,7 +73,7 @@ TEST(SaveParams, OnlyExactLowerCaseExtensions) {
 
 TEST(SaveParams, TiffCompressionNames) {
   struct Case {
-    const char* text;  // nullptr: absent
+    const char* text;          // nullptr: absent
     TiffCompression expected;  // starting from LZW
   } cases[] = {
       {nullptr, TiffCompression::None},

@@ -2,6 +2,7 @@
 // merging, malformed files, failed writes and the box setters.
 #include "engine/processor.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -9,8 +10,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "../support/temp_dir.h"
 #include "platform/error.h"
@@ -349,20 +348,37 @@ TEST(Processor, BoxSetters) {
     std::vector<TEffParam> bag;
     bool askOverwrite;
   } cases[] = {
-      {"ColorBalance", [](TProcessor& p) { p.SetColorBalance(-10, 0, 25); }, "Color",
-       {{"Red", "-10"}, {"Green", "0"}, {"Blue", "25"}}, true},
-      {"HSL", [](TProcessor& p) { p.SetHSL(180, -50, 5); }, "Color",
-       {{"Hue", "180"}, {"Saturation", "-50"}, {"Lightness", "5"}}, true},
-      {"BC", [](TProcessor& p) { p.SetBC(-20, 30); }, "BC",
-       {{"Brightness", "-20"}, {"Contrast", "30"}}, true},
-      {"Rotate", [](TProcessor& p) { p.SetRotate(90); }, "Rotate",
-       {{"Rotate", "True"}, {"Angle", "90"}}, false},
-      {"Flip", [](TProcessor& p) { p.SetFlip(true, false); }, "Rotate",
-       {{"HFlip", "True"}, {"VFlip", "False"}}, false},
-      {"AutoLevel", [](TProcessor& p) { p.SetAutoLevel(); }, "BC", {{"AutoLevel", "True"}},
+      {"ColorBalance",
+       [](TProcessor& p) { p.SetColorBalance(-10, 0, 25); },
+       "Color",
+       {{"Red", "-10"}, {"Green", "0"}, {"Blue", "25"}},
+       true},
+      {"HSL",
+       [](TProcessor& p) { p.SetHSL(180, -50, 5); },
+       "Color",
+       {{"Hue", "180"}, {"Saturation", "-50"}, {"Lightness", "5"}},
+       true},
+      {"BC",
+       [](TProcessor& p) { p.SetBC(-20, 30); },
+       "BC",
+       {{"Brightness", "-20"}, {"Contrast", "30"}},
+       true},
+      {"Rotate",
+       [](TProcessor& p) { p.SetRotate(90); },
+       "Rotate",
+       {{"Rotate", "True"}, {"Angle", "90"}},
        false},
-      {"AutoContrast", [](TProcessor& p) { p.SetAutoContrast(); }, "BC",
-       {{"AutoContrast", "True"}}, false},
+      {"Flip",
+       [](TProcessor& p) { p.SetFlip(true, false); },
+       "Rotate",
+       {{"HFlip", "True"}, {"VFlip", "False"}},
+       false},
+      {"AutoLevel", [](TProcessor& p) { p.SetAutoLevel(); }, "BC", {{"AutoLevel", "True"}}, false},
+      {"AutoContrast",
+       [](TProcessor& p) { p.SetAutoContrast(); },
+       "BC",
+       {{"AutoContrast", "True"}},
+       false},
   };
   for (const Case& c : cases) {
     TProcessor p;
@@ -380,8 +396,9 @@ TEST(Processor, SetterReplacesValuesOfLoadedBox) {
   TProcessor p;
   p.LoadFromFile(dir.File("bc.dat"));
   p.SetBC(5, 6);
-  EXPECT_EQ(p.ImageProcs.Find("BC")->Params.Items,
-            (std::vector<TEffParam>{{"contrast", "6"}, {"AutoLevel", "True"}, {"Brightness", "5"}}));
+  EXPECT_EQ(
+      p.ImageProcs.Find("BC")->Params.Items,
+      (std::vector<TEffParam>{{"contrast", "6"}, {"AutoLevel", "True"}, {"Brightness", "5"}}));
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 // Tests of the INI file rules: reading, writing in place, erasing, failures.
 #include "platform/ini_file.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "../support/temp_dir.h"
 #include "platform/error.h"
@@ -88,15 +87,15 @@ TEST(IniFile, MissingFileReadsEmpty) {
 
 struct NumberCase {
   const char* text;
-  int integer;  // ReadInteger with default 7
+  int integer;   // ReadInteger with default 7
   bool boolean;  // ReadBool with default true
 };
 
 TEST(IniFile, IntegersAndBooleans) {
   const NumberCase cases[] = {
-      {"12", 12, true},   {"0", 0, false},     {"-5", -5, true},    {"0x1F", 31, true},
-      {"$10", 16, true},  {"2", 2, true},      {"yes", 7, true},    {"", 7, true},
-      {"1.5", 7, true},   {"12abc", 7, true},  {"0x", 7, true},     {"99999999999", 7, true},
+      {"12", 12, true},  {"0", 0, false},    {"-5", -5, true}, {"0x1F", 31, true},
+      {"$10", 16, true}, {"2", 2, true},     {"yes", 7, true}, {"", 7, true},
+      {"1.5", 7, true},  {"12abc", 7, true}, {"0x", 7, true},  {"99999999999", 7, true},
   };
   TempDir dir;
   std::string content = "[S]\n";
@@ -114,7 +113,7 @@ TEST(IniFile, IntegersAndBooleans) {
 
 struct WriteCase {
   const char* name;
-  std::optional<std::string> before;  // nothing: no file
+  std::optional<std::string> before;             // nothing: no file
   std::vector<std::vector<std::string>> writes;  // {section, key, value} or {section} to erase
   std::string after;
 };
@@ -151,10 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "[S]\nA=1\n\n[T]\nX=1\n",
                   {{"S", "B", "2"}},
                   "[S]\nA=1\nB=2\n\n[T]\nX=1\n"},
-        WriteCase{"NewSectionAtEnd", "[S]\nA=1\n", {{"T", "X", "1"}, {"T", "Y", "2"}},
+        WriteCase{"NewSectionAtEnd",
+                  "[S]\nA=1\n",
+                  {{"T", "X", "1"}, {"T", "Y", "2"}},
                   "[S]\nA=1\n[T]\nX=1\nY=2\n"},
-        WriteCase{"CrlfBecomesLf", "[S]\r\nA=1\r\nB=2\r\n", {{"S", "A", "3"}},
-                  "[S]\nA=3\nB=2\n"},
+        WriteCase{"CrlfBecomesLf", "[S]\r\nA=1\r\nB=2\r\n", {{"S", "A", "3"}}, "[S]\nA=3\nB=2\n"},
         WriteCase{"JunkAndOtherKeysStay",
                   "junk\n[S]\nnoequals\nA=1\nOld=x\n[T\n",
                   {{"S", "B", "2"}},
@@ -164,14 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt,
                   {{"S", "K", "x\r\n[Evil]\nA=1"}},
                   "[S]\nK=x  [Evil] A=1\n"},
-        WriteCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[S]\nA=1\n", {{"S", "A", "2"}},
+        WriteCase{"ByteOrderMarkKept",
+                  "\xEF\xBB\xBF[S]\nA=1\n",
+                  {{"S", "A", "2"}},
                   "\xEF\xBB\xBF[S]\nA=2\n"},
-        WriteCase{"EraseRemovesEveryOccurrence",
-                  "[S]\nA=1\n[T]\nB=2\n[s]\nC=3\n",
-                  {{"S"}},
-                  "[T]\nB=2\n"},
-        WriteCase{"EraseThenWriteStartsAfresh", "[S]\nA=1\n[T]\nB=2\n",
-                  {{"S"}, {"S", "C", "3"}}, "[T]\nB=2\n[S]\nC=3\n"}),
+        WriteCase{
+            "EraseRemovesEveryOccurrence", "[S]\nA=1\n[T]\nB=2\n[s]\nC=3\n", {{"S"}}, "[T]\nB=2\n"},
+        WriteCase{"EraseThenWriteStartsAfresh",
+                  "[S]\nA=1\n[T]\nB=2\n",
+                  {{"S"}, {"S", "C", "3"}},
+                  "[T]\nB=2\n[S]\nC=3\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IniFile, ValueWrittenWithBlanksReadsTrimmed) {
