@@ -13,11 +13,8 @@ namespace {
 
 }  // namespace
 
-void BCEffect(ImageView&, const TEffParams&) { NotAvailable("BC"); }
-void ColorEffect(ImageView&, const TEffParams&) { NotAvailable("Color"); }
 void TextEffect(ImageView&, const TEffParams&) { NotAvailable("Text"); }
 void WaterMarkEffect(ImageView&, const TEffParams&) { NotAvailable("WaterMark"); }
-void ResizeEffect(ImageView&, const TEffParams&) { NotAvailable("Resize"); }
 void ShadowEffect(ImageView&, const TEffParams&) { NotAvailable("Shadow"); }
 void FilterEffect(ImageView&, const TEffParams&) { NotAvailable("Filter"); }
 

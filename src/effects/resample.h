@@ -1,13 +1,57 @@
 // Rescaling of pictures with the twelve filters of the Resize effect.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "imaging/image.h"
 
 namespace pictavo {
 
+// One plane of samples: the picture's colours (3 channels) or its alpha
+// plane (1 channel), rows without padding.
+template <typename Byte>
+struct BasicPlane {
+  Byte* data = nullptr;
+  int width = 0;
+  int height = 0;
+  int channels = 3;
+  std::size_t Stride() const { return static_cast<std::size_t>(width) * channels; }
+  Byte* Row(int y) const { return data + static_cast<std::size_t>(y) * Stride(); }
+};
+using SourcePlane = BasicPlane<const uint8_t>;
+using TargetPlane = BasicPlane<uint8_t>;
+
+struct ResampleFilter;
+// Fills `target` (already sized) from `source` with one filter.
+using ResampleMethod = void (*)(const SourcePlane& source, const TargetPlane& target,
+                                const ResampleFilter& filter);
+
+// A row of the filter table. The kernel filters (1 to 8) share one method,
+// the separable filtered rescaling, and differ by kernel and support.
+struct ResampleFilter {
+  int index;  // the number stored in "Filter"
+  const char* name;
+  double support;              // reach of the kernel in source pixels; 0 without kernel
+  double (*kernel)(double x);  // nullptr for the methods without kernel
+  ResampleMethod method;
+};
+
+extern const std::array<ResampleFilter, 12> kResampleFilters;
+
+// The row for `filter`: only its low byte counts, and a number that names
+// no filter means filter 0, the default of every effect parameter.
+const ResampleFilter& FindResampleFilter(int filter);
+
 // Rescales `image` (and its alpha plane) to newWidth x newHeight with the
-// filter numbered `filter` (0 nearest, 1 triangle, ... 11 bicubic area mean).
-// Target sizes -1, 0 and negative follow the Resize rules.
+// filter numbered `filter`. Nothing happens to an empty picture or when
+// both sizes are negative. A size of 0 keeps the current one, -1 follows
+// the other size keeping the aspect ratio, another negative value stands
+// for its absolute value, and a size below 1 becomes 1. Fully transparent
+// pixels turn grey first, so that they do not bleed their colour into
+// their neighbours. A 1 x 1 picture becomes a plain area of its one pixel
+// under every filter. Throws pictavo::Error for a size too large to hold.
 void Resample(Image& image, int newWidth, int newHeight, int filter);
 
 }  // namespace pictavo

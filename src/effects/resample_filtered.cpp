@@ -1,0 +1,239 @@
+// Filters 1 to 8: separable filtered rescaling, every row to the new width,
+// then every column to the new height, with integer weights in 1/256 steps.
+//
+// Each destination sample is ClampByte(sum(weight * sample) div sum(weight))
+// over its contributor list. Integer sums do not depend on their order, so
+// the lists are laid out for speed: the row pass turns bands of 16 rows into
+// columns of 48 bytes, so that one destination pixel of 16 rows is a run of
+// multiply-adds over whole columns; the column pass adds whole rows.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "effects/parallel.h"
+#include "effects/pixel_math.h"
+#include "effects/resample_methods.h"
+#include "platform/error.h"
+
+namespace pictavo {
+
+namespace {
+
+// Contributor lists of one axis. Destination d takes the source positions
+// first[d] .. first[d] + count[d] - 1 with weights[offset[d] + t]; positions
+// outside the source are mirrored at its edges (Mirror). Zero weights at
+// both ends of a list are left out; zeros inside stay, adding nothing.
+struct Contributors {
+  std::vector<int> first, count;
+  std::vector<std::size_t> offset;
+  std::vector<int16_t> weights;
+  std::vector<int32_t> sums;
+  int lowest = 0, highest = 0;  // the range of positions any list reaches
+};
+
+int Mirror(int64_t j, int size) {
+  if (j < 0)
+    j = -j;
+  else if (j >= size)
+    j = 2 * int64_t{size} - 1 - j;
+  return static_cast<int>(std::clamp<int64_t>(j, 0, size - 1));
+}
+
+Contributors BuildContributors(int sourceSize, int targetSize, const ResampleFilter& filter) {
+  const double scale = sourceSize == 1 || targetSize == 1
+                           ? static_cast<double>(targetSize) / sourceSize
+                           : static_cast<double>(targetSize - 1) / (sourceSize - 1);
+  const double reach = scale >= 1 ? filter.support : filter.support / scale;
+
+  Contributors lists;
+  lists.first.resize(targetSize);
+  lists.count.resize(targetSize);
+  lists.offset.resize(targetSize);
+  lists.sums.resize(targetSize);
+  lists.lowest = std::numeric_limits<int>::max();
+  lists.highest = std::numeric_limits<int>::min();
+  std::vector<int32_t> weights;
+  for (int d = 0; d < targetSize; ++d) {
+    const double centre = d / scale;
+    const int64_t left = static_cast<int64_t>(std::floor(centre - reach));
+    const int64_t right = static_cast<int64_t>(std::ceil(centre + reach));
+    weights.clear();
+    int64_t sum = 0, sumAbs = 0;
+    for (int64_t j = left; j <= right; ++j) {
+      const double x = centre - static_cast<double>(j);
+      const int weight = scale >= 1 ? Round(filter.kernel(x) * 256)
+                                    : Round(filter.kernel(x * scale) * 256 * scale);
+      weights.push_back(weight);
+      sum += weight;
+      sumAbs += std::abs(weight);
+    }
+    if (sum <= 0) {
+      // A reduction so strong that every weight rounds to 0 would give
+      // black: such a list takes the plain mean of the positions where the
+      // kernel is positive instead.
+      sum = 0;
+      for (int64_t j = left; j <= right; ++j) {
+        const double x = centre - static_cast<double>(j);
+        weights[j - left] = (scale >= 1 ? filter.kernel(x) : filter.kernel(x * scale)) > 0;
+        sum += weights[j - left];
+      }
+      sumAbs = sum;
+    }
+    // Every sum of weight x sample must fit the 32-bit accumulators.
+    if (sumAbs > std::numeric_limits<int32_t>::max() / 256)
+      throw Error("The picture is too large to resample with this filter");
+
+    std::size_t begin = 0, end = weights.size();
+    while (begin < end && weights[begin] == 0) ++begin;
+    while (end > begin && weights[end - 1] == 0) --end;
+    if (begin == end) end = begin + 1;  // keep one position, a zero sum gives 0
+    lists.first[d] = static_cast<int>(left + static_cast<int64_t>(begin));
+    lists.count[d] = static_cast<int>(end - begin);
+    lists.offset[d] = lists.weights.size();
+    lists.sums[d] = static_cast<int32_t>(sum);
+    for (std::size_t t = begin; t < end; ++t)
+      lists.weights.push_back(static_cast<int16_t>(weights[t]));
+    lists.lowest = std::min(lists.lowest, lists.first[d]);
+    lists.highest = std::max(lists.highest, lists.first[d] + lists.count[d] - 1);
+  }
+  return lists;
+}
+
+// out[i] = ClampByte(sums[i] div divisor) for a positive divisor. In float
+// the quotient truncates exactly: with 0 <= n <= 256 * divisor and divisor
+// <= 65536 both are exact floats, and a quotient that is not whole lies at
+// least 1/divisor from the next whole number, more than float's rounding
+// error. Larger divisors (only the plain means of huge reductions) take
+// double, exact the same way.
+template <int kCount>
+void DivideToBytes(const int32_t* sums, int32_t divisor, uint8_t* out) {
+  if (divisor <= 0) {
+    std::memset(out, 0, kCount);
+    return;
+  }
+  const int32_t limit = divisor <= 65536 ? 256 * divisor : std::numeric_limits<int32_t>::max();
+  if (divisor <= 65536) {
+    const float d = static_cast<float>(divisor);
+    for (int i = 0; i < kCount; ++i) {
+      const int32_t n = std::min(std::max(sums[i], 0), limit);
+      out[i] = static_cast<uint8_t>(std::min(static_cast<int32_t>(static_cast<float>(n) / d), 255));
+    }
+  } else {
+    const double d = divisor;
+    for (int i = 0; i < kCount; ++i) {
+      const double q = std::max(sums[i], 0) / d;
+      out[i] = static_cast<uint8_t>(std::min(q, 255.0));
+    }
+  }
+}
+
+// Bytes of one transposed source column in the row pass: 16 rows of colour
+// or 48 rows of alpha.
+constexpr int kLanes = 48;
+
+// One destination sample of each lane: the weighted sum over the columns
+// of one contributor list.
+void SumColumns(const uint8_t* columns, const int16_t* weights, int count, int32_t* sums) {
+  int32_t acc[kLanes] = {};
+  for (int t = 0; t < count; ++t) {
+    const int32_t weight = weights[t];
+    const uint8_t* column = columns + static_cast<std::size_t>(t) * kLanes;
+    for (int i = 0; i < kLanes; ++i) acc[i] += weight * column[i];
+  }
+  std::memcpy(sums, acc, sizeof(acc));
+}
+
+// Row pass over the source rows [rowBegin, rowEnd).
+void FilterRows(const SourcePlane& source, const TargetPlane& target, const Contributors& lists,
+                const std::vector<int>& mirrored, int rowBegin, int rowEnd) {
+  const int channels = source.channels;
+  const int rowsPerBand = kLanes / channels;
+  const std::size_t positions = mirrored.size();
+  std::vector<uint8_t> columns(positions * kLanes);
+  for (int band = rowBegin; band < rowEnd; band += rowsPerBand) {
+    const int rows = std::min(rowsPerBand, rowEnd - band);
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* from = source.Row(band + r);
+      uint8_t* to = columns.data() + static_cast<std::size_t>(r) * channels;
+      if (channels == 3) {
+        for (std::size_t p = 0; p < positions; ++p, to += kLanes)
+          std::memcpy(to, from + 3 * static_cast<std::size_t>(mirrored[p]), 3);
+      } else {
+        for (std::size_t p = 0; p < positions; ++p, to += kLanes) *to = from[mirrored[p]];
+      }
+    }
+    for (int x = 0; x < target.width; ++x) {
+      int32_t sums[kLanes];
+      SumColumns(columns.data() + static_cast<std::size_t>(lists.first[x] - lists.lowest) * kLanes,
+                 lists.weights.data() + lists.offset[x], lists.count[x], sums);
+      uint8_t samples[kLanes];
+      DivideToBytes<kLanes>(sums, lists.sums[x], samples);
+      for (int r = 0; r < rows; ++r)
+        std::memcpy(target.Row(band + r) + static_cast<std::size_t>(x) * channels,
+                    samples + r * channels, static_cast<std::size_t>(channels));
+    }
+  }
+}
+
+// Bytes of a target row summed at a time in the column pass.
+constexpr int kChunk = 512;
+
+// Column pass over the target rows [rowBegin, rowEnd). Source rows are read
+// in whole chunks; `source` has room for a chunk past the end of its last row.
+void FilterColumns(const SourcePlane& source, const TargetPlane& target, const Contributors& lists,
+                   int rowBegin, int rowEnd) {
+  const std::size_t rowBytes = target.Stride();
+  std::vector<const uint8_t*> rows;
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    rows.clear();
+    for (int t = 0; t < lists.count[y]; ++t)
+      rows.push_back(source.Row(Mirror(int64_t{lists.first[y]} + t, source.height)));
+    const int16_t* weights = lists.weights.data() + lists.offset[y];
+    uint8_t* out = target.Row(y);
+    for (std::size_t start = 0; start < rowBytes; start += kChunk) {
+      int32_t acc[kChunk] = {};
+      for (std::size_t t = 0; t < rows.size(); ++t) {
+        const int32_t weight = weights[t];
+        const uint8_t* from = rows[t] + start;
+        for (int i = 0; i < kChunk; ++i) acc[i] += weight * from[i];
+      }
+      uint8_t samples[kChunk];
+      DivideToBytes<kChunk>(acc, lists.sums[y], samples);
+      std::memcpy(out + start, samples, std::min<std::size_t>(kChunk, rowBytes - start));
+    }
+  }
+}
+
+}  // namespace
+
+void ResampleFiltered(const SourcePlane& source, const TargetPlane& target,
+                      const ResampleFilter& filter) {
+  const int channels = source.channels;
+
+  // Rows to the new width, into an intermediate of target width x source height.
+  const Contributors across = BuildContributors(source.width, target.width, filter);
+  std::vector<int> mirrored;
+  mirrored.reserve(static_cast<std::size_t>(across.highest - across.lowest + 1));
+  for (int p = across.lowest; p <= across.highest; ++p) mirrored.push_back(Mirror(p, source.width));
+  const std::size_t middleStride = static_cast<std::size_t>(target.width) * channels;
+  std::vector<uint8_t> middle(middleStride * source.height + kChunk);
+  const TargetPlane rowsDone{middle.data(), target.width, source.height, channels};
+  const int rowsPerBand = kLanes / channels;
+  const int bands = (source.height + rowsPerBand - 1) / rowsPerBand;
+  ParallelRows(bands, static_cast<std::size_t>(rowsPerBand) * source.Stride() * 4,
+               [&](int begin, int end) {
+                 FilterRows(source, rowsDone, across, mirrored, begin * rowsPerBand,
+                            std::min(end * rowsPerBand, source.height));
+               });
+
+  // Columns to the new height.
+  const Contributors down = BuildContributors(source.height, target.height, filter);
+  const SourcePlane middlePlane{middle.data(), target.width, source.height, channels};
+  ParallelRows(target.height, middleStride * 8,
+               [&](int begin, int end) { FilterColumns(middlePlane, target, down, begin, end); });
+}
+
+}  // namespace pictavo

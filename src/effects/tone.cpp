@@ -1,0 +1,297 @@
+// Tone and colour passes, and the BC and Color effects.
+#include "effects/tone.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <mutex>
+
+#include "effects/effect_table.h"
+#include "effects/parallel.h"
+#include "effects/pixel_math.h"
+#include "effects/processing_area.h"
+#include "engine/eff_params.h"
+
+namespace pictavo {
+
+namespace {
+
+using Table = std::array<uint8_t, 256>;
+
+// One 256-entry table a channel; most passes are one lookup per byte.
+struct ChannelTables {
+  Table blue, green, red;
+};
+
+uint8_t ClampByte64(int64_t value) {
+  return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
+}
+
+// ClampByte(Round(value)), safe for values far outside int and for NaN.
+uint8_t RoundClampByte(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 255) return 255;
+  return static_cast<uint8_t>(Round(value));
+}
+
+Table IdentityTable() {
+  Table table;
+  for (int v = 0; v < 256; ++v) table[v] = static_cast<uint8_t>(v);
+  return table;
+}
+
+ChannelTables SameTables(const Table& table) { return {table, table, table}; }
+
+void ApplyTablesTo(Image& area, const ChannelTables& tables) {
+  const int width = area.Width();
+  ParallelRows(area.Height(), area.Stride(), [&](int begin, int end) {
+    const uint8_t* blue = tables.blue.data();
+    const uint8_t* green = tables.green.data();
+    const uint8_t* red = tables.red.data();
+    for (int y = begin; y < end; ++y) {
+      uint8_t* p = area.Row(y);
+      for (int x = 0; x < width; ++x, p += 3) {
+        p[0] = blue[p[0]];
+        p[1] = green[p[1]];
+        p[2] = red[p[2]];
+      }
+    }
+  });
+}
+
+void ApplyTables(ImageView& view, const ChannelTables& tables) {
+  ProcessingArea(view, [&](Image& area) { ApplyTablesTo(area, tables); });
+}
+
+// Counts of each level: blue, green, red and grey, over the whole area.
+struct Histogram {
+  std::array<int64_t, 256> blue{}, green{}, red{}, grey{};
+  int64_t pixels = 0;
+};
+
+Histogram BuildHistogram(const Image& area, bool colours, bool grey) {
+  Histogram total;
+  std::mutex totalLock;
+  ParallelRows(area.Height(), area.Stride(), [&](int begin, int end) {
+    // 32-bit counts per band are enough: a band holds far fewer than 2^32 pixels.
+    std::array<uint32_t, 256> b{}, g{}, r{}, l{};
+    for (int y = begin; y < end; ++y) {
+      const uint8_t* p = area.Row(y);
+      for (int x = 0; x < area.Width(); ++x, p += 3) {
+        if (colours) {
+          ++b[p[0]];
+          ++g[p[1]];
+          ++r[p[2]];
+        }
+        if (grey) ++l[GreyLevel(p[2], p[1], p[0])];
+      }
+    }
+    std::lock_guard lock(totalLock);
+    for (int i = 0; i < 256; ++i) {
+      total.blue[i] += b[i];
+      total.green[i] += g[i];
+      total.red[i] += r[i];
+      total.grey[i] += l[i];
+    }
+  });
+  total.pixels = int64_t{area.Width()} * area.Height();
+  return total;
+}
+
+// The stretch of one channel: lo is the first non-empty level with at least
+// 0.1% of the pixels strictly below it, hi the last non-empty level with at
+// least 0.1% at or above it. Without a span (hi not above lo) the levels
+// stay as they are.
+Table StretchTable(const std::array<int64_t, 256>& counts, int64_t pixels) {
+  const double threshold = 0.001 * static_cast<double>(pixels);
+  int lo = 255;
+  int64_t below = 0;
+  for (int i = 0; i < 256; ++i) {
+    if (counts[i] != 0 && static_cast<double>(below) >= threshold) {
+      lo = i;
+      break;
+    }
+    below += counts[i];
+  }
+  int hi = 0;
+  int64_t from = 0;
+  for (int i = 255; i >= 0; --i) {
+    from += counts[i];
+    if (counts[i] != 0 && static_cast<double>(from) >= threshold) {
+      hi = i;
+      break;
+    }
+  }
+  if (hi <= lo) return IdentityTable();
+
+  const double factor = 255.0 / (hi - lo);
+  Table table;
+  for (int v = 0; v < 256; ++v)
+    table[v] = static_cast<uint8_t>(std::min(255, Round(factor * std::max(v - lo, 0))));
+  return table;
+}
+
+// The stretch of an area, fitted to that area's own histogram.
+void Stretch(ImageView& view, bool byGrey) {
+  ProcessingArea(view, [&](Image& area) {
+    const Histogram histogram = BuildHistogram(area, !byGrey, byGrey);
+    ChannelTables tables;
+    if (byGrey) {
+      tables = SameTables(StretchTable(histogram.grey, histogram.pixels));
+    } else {
+      tables.blue = StretchTable(histogram.blue, histogram.pixels);
+      tables.green = StretchTable(histogram.green, histogram.pixels);
+      tables.red = StretchTable(histogram.red, histogram.pixels);
+    }
+    ApplyTablesTo(area, tables);
+  });
+}
+
+// Brings a hue into 0..1 by adding or subtracting 1 once.
+double WrapHue(double h) {
+  if (h < 0) return h + 1;
+  if (h > 1) return h - 1;
+  return h;
+}
+
+double HueToChannel(double m1, double m2, double h) {
+  h = WrapHue(h);
+  if (6 * h < 1) return m1 + (m2 - m1) * 6 * h;
+  if (2 * h < 1) return m2;
+  if (3 * h < 2) return m1 + (m2 - m1) * (2.0 / 3 - h) * 6;
+  return m1;
+}
+
+void ShiftHsl(uint8_t* pixel, double hueShift, double saturationShift, double lightnessShift) {
+  const double r = pixel[2] / 255.0, g = pixel[1] / 255.0, b = pixel[0] / 255.0;
+  const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  double l = (mx + mn) / 2;
+  double h = 0, s = 0;
+  if (mx != mn) {
+    const double delta = mx - mn;
+    s = l < 0.5 ? delta / (mx + mn) : delta / (2 - mx - mn);
+    // On a tie red wins, then blue.
+    if (mx == r)
+      h = (g - b) / delta;
+    else if (mx != g)
+      h = (r - g) / delta + 4;
+    else
+      h = (b - r) / delta + 2;
+    h /= 6;
+    if (h < 0) h += 1;
+  }
+  h += hueShift;
+  s += saturationShift;
+  l += lightnessShift;
+
+  h = WrapHue(h);
+  s = std::clamp(s, 0.0, 1.0);
+  l = std::clamp(l, 0.0, 1.0);
+  double outR = l, outG = l, outB = l;
+  if (s != 0) {
+    const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
+    const double m1 = 2 * l - m2;
+    outR = HueToChannel(m1, m2, h + 1.0 / 3);
+    outG = HueToChannel(m1, m2, h);
+    outB = HueToChannel(m1, m2, h - 1.0 / 3);
+  }
+  pixel[2] = RoundClampByte(outR * 255);
+  pixel[1] = RoundClampByte(outG * 255);
+  pixel[0] = RoundClampByte(outB * 255);
+}
+
+// Parameter × 255 div 100, kept inside int for values far beyond the
+// editor's range.
+int Scaled(const TEffParams& params, const char* key) {
+  const int64_t value = int64_t{params.GetInt(key, 0)} * 255 / 100;
+  return static_cast<int>(
+      std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void BrightnessContrast(ImageView& view, int brightness, int contrast) {
+  const int64_t c = contrast > 0 ? int64_t{contrast} * 10 : contrast;
+  Table table;
+  for (int v = 0; v < 256; ++v) {
+    int64_t d = 0;
+    if (c != 0) {
+      d = std::abs(127 - v) * c / 255;
+      if (v <= 127) d = -d;
+    }
+    table[v] = ClampByte64(v + d + brightness);
+  }
+  ApplyTables(view, SameTables(table));
+}
+
+void AutoLevel(ImageView& view) { Stretch(view, false); }
+
+void AutoContrast(ImageView& view) { Stretch(view, true); }
+
+void HSLvar(ImageView& view, int hueShift, int saturationShift, int lightnessShift) {
+  const double h = hueShift / 360.0, s = saturationShift / 100.0, l = lightnessShift / 100.0;
+  ProcessingArea(view, [&](Image& area) {
+    ParallelRows(area.Height(), area.Stride() * 8, [&](int begin, int end) {
+      for (int y = begin; y < end; ++y) {
+        uint8_t* p = area.Row(y);
+        for (int x = 0; x < area.Width(); ++x, p += 3) ShiftHsl(p, h, s, l);
+      }
+    });
+  });
+}
+
+void Lightness(ImageView& view, int lightness) {
+  Table table;
+  for (int v = 0; v < 256; ++v) table[v] = ClampByte64(v + (255 - v) * int64_t{lightness} / 255);
+  ApplyTables(view, SameTables(table));
+}
+
+void GammaCorrect(ImageView& view, double gamma, unsigned channels) {
+  if (!(gamma > 0)) return;
+  Table table;
+  for (int i = 0; i < 256; ++i) table[i] = RoundClampByte(255 * std::pow(i / 255.0, 1 / gamma));
+  const Table identity = IdentityTable();
+  ApplyTables(view,
+              {channels & kToneBlue ? table : identity, channels & kToneGreen ? table : identity,
+               channels & kToneRed ? table : identity});
+}
+
+void IntensityRGBall(ImageView& view, int red, int green, int blue) {
+  ChannelTables tables;
+  for (int v = 0; v < 256; ++v) {
+    tables.blue[v] = ClampByte64(int64_t{v} + blue);
+    tables.green[v] = ClampByte64(int64_t{v} + green);
+    tables.red[v] = ClampByte64(int64_t{v} + red);
+  }
+  ApplyTables(view, tables);
+}
+
+void BCEffect(ImageView& view, const TEffParams& params) {
+  const int brightness = Scaled(params, "Brightness");
+  const int contrast = Scaled(params, "Contrast");
+  if (brightness != 0 || contrast != 0) BrightnessContrast(view, brightness, contrast);
+  if (params.GetBool("AutoLevel", false)) AutoLevel(view);
+  if (params.GetBool("AutoContrast", false)) AutoContrast(view);
+}
+
+void ColorEffect(ImageView& view, const TEffParams& params) {
+  const int red = Scaled(params, "Red");
+  const int green = Scaled(params, "Green");
+  const int blue = Scaled(params, "Blue");
+  const int lightness = Scaled(params, "Lightness");
+  const int hue = params.GetInt("Hue", 0);
+  const int saturation = params.GetInt("Saturation", 0);
+  const int gamma = params.GetInt("Gamma", 0);
+
+  // The lightness key only triggers the HSL pass; its shift there is 0 and
+  // the lightness itself is the integer pass that follows.
+  if (hue != 0 || saturation != 0 || lightness != 0) HSLvar(view, hue, saturation, 0);
+  if (lightness != 0) Lightness(view, lightness);
+  if (gamma > 0) GammaCorrect(view, gamma / 10.0, kToneAll);
+  if (red != 0 || green != 0 || blue != 0) IntensityRGBall(view, red, green, blue);
+}
+
+}  // namespace pictavo
