@@ -81,14 +81,22 @@ ImageFormat FormatOfContent(const std::string& path) {
 
 Image ReadAs(ImageFormat format, const std::string& path, ImageFileInfo& info) {
   switch (format) {
-    case ImageFormat::Jpeg: return ReadJpeg(path, info);
-    case ImageFormat::Png: return ReadPng(path, info);
-    case ImageFormat::Tiff: return ReadTiff(path, info);
-    case ImageFormat::Gif: return ReadGif(path, info);
-    case ImageFormat::Bmp: return ReadBmp(path, info);
-    case ImageFormat::Pcx: return ReadPcx(path, info);
-    case ImageFormat::Jpeg2000: return ReadJpeg2000(path, info);
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Jpeg:
+      return ReadJpeg(path, info);
+    case ImageFormat::Png:
+      return ReadPng(path, info);
+    case ImageFormat::Tiff:
+      return ReadTiff(path, info);
+    case ImageFormat::Gif:
+      return ReadGif(path, info);
+    case ImageFormat::Bmp:
+      return ReadBmp(path, info);
+    case ImageFormat::Pcx:
+      return ReadPcx(path, info);
+    case ImageFormat::Jpeg2000:
+      return ReadJpeg2000(path, info);
+    case ImageFormat::Unknown:
+      break;
   }
   throw Error(kUnknownImageFile);
 }
@@ -96,14 +104,21 @@ Image ReadAs(ImageFormat format, const std::string& path, ImageFileInfo& info) {
 void WriteAs(ImageFormat format, const std::string& path, const Image& image,
              const WriterParams& params, const ImageFileInfo* source) {
   switch (format) {
-    case ImageFormat::Jpeg: return WriteJpeg(path, image, params, source);
-    case ImageFormat::Png: return WritePng(path, image, params);
-    case ImageFormat::Tiff: return WriteTiff(path, image, params);
-    case ImageFormat::Gif: return WriteGif(path, image, params);
-    case ImageFormat::Bmp: return WriteBmp(path, image, params);
-    case ImageFormat::Pcx: return WritePcx(path, image, params);
+    case ImageFormat::Jpeg:
+      return WriteJpeg(path, image, params, source);
+    case ImageFormat::Png:
+      return WritePng(path, image, params);
+    case ImageFormat::Tiff:
+      return WriteTiff(path, image, params);
+    case ImageFormat::Gif:
+      return WriteGif(path, image, params);
+    case ImageFormat::Bmp:
+      return WriteBmp(path, image, params);
+    case ImageFormat::Pcx:
+      return WritePcx(path, image, params);
     case ImageFormat::Jpeg2000:
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Unknown:
+      break;
   }
   throw Error("Unknown image format");
 }
@@ -112,14 +127,22 @@ void WriteAs(ImageFormat format, const std::string& path, const Image& image,
 
 const char* FormatName(ImageFormat format) {
   switch (format) {
-    case ImageFormat::Jpeg: return "jpeg";
-    case ImageFormat::Png: return "png";
-    case ImageFormat::Tiff: return "tiff";
-    case ImageFormat::Gif: return "gif";
-    case ImageFormat::Bmp: return "bmp";
-    case ImageFormat::Pcx: return "pcx";
-    case ImageFormat::Jpeg2000: return "jpeg2000";
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Jpeg:
+      return "jpeg";
+    case ImageFormat::Png:
+      return "png";
+    case ImageFormat::Tiff:
+      return "tiff";
+    case ImageFormat::Gif:
+      return "gif";
+    case ImageFormat::Bmp:
+      return "bmp";
+    case ImageFormat::Pcx:
+      return "pcx";
+    case ImageFormat::Jpeg2000:
+      return "jpeg2000";
+    case ImageFormat::Unknown:
+      break;
   }
   return "unknown";
 }
@@ -149,9 +172,9 @@ void CheckPictureSize(int64_t width, int64_t height) {
 // recognised one that is damaged with its reader's message.
 Image LoadImageFile(const std::string& path, ImageFileInfo* info) {
   const ImageFormat byContent = FormatOfContent(path);
-  const ImageFormat format =
-      byContent != ImageFormat::Unknown ? byContent
-                                        : FormatOfExtension(LowerExtension(path), false);
+  const ImageFormat format = byContent != ImageFormat::Unknown
+                                 ? byContent
+                                 : FormatOfExtension(LowerExtension(path), false);
   ImageFileInfo local;
   ImageFileInfo& out = info ? *info : local;
   out = ImageFileInfo{};
@@ -174,13 +197,12 @@ void SaveImageFile(const std::string& path, const Image& image, const WriterPara
   const std::string ext = LowerExtension(path);
   const ImageFormat format = FormatOfExtension(ext, true);
   if (format == ImageFormat::Unknown)
-    throw Error("Cannot write pictures with the extension \"" + ext + "\": " +
-                "use .jpg, .png, .tif, .gif, .bmp or .pcx");
+    throw Error("Cannot write pictures with the extension \"" + ext +
+                "\": " + "use .jpg, .png, .tif, .gif, .bmp or .pcx");
   if (image.Empty()) throw Error("Cannot write an empty picture to " + path);
   try {
-    WriteFileSafely(path, [&](const std::string& temp) {
-      WriteAs(format, temp, image, params, source);
-    });
+    WriteFileSafely(path,
+                    [&](const std::string& temp) { WriteAs(format, temp, image, params, source); });
   } catch (const std::bad_alloc&) {
     throw Error("Not enough memory to write " + path);
   }

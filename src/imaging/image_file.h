@@ -31,7 +31,7 @@ struct JpegMarker {
 // takes it back to carry metadata over.
 struct ImageFileInfo {
   ImageFormat format = ImageFormat::Unknown;
-  std::vector<JpegMarker> markers;                   // JPEG sources
+  std::vector<JpegMarker> markers;                          // JPEG sources
   TiffCompression tiffCompression = TiffCompression::None;  // TIFF sources
   bool HasExif() const;
 };

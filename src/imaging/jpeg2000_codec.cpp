@@ -4,13 +4,13 @@
 // error callback keeps the first message. Components are scaled to 8 bits by
 // their precision, sYCC is converted to RGB, and a component marked as alpha
 // (or the second of two, the fourth of four) becomes the alpha plane.
+#include <openjpeg.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <openjpeg.h>
 
 #include "imaging/codec.h"
 #include "platform/error.h"

@@ -7,13 +7,13 @@
 // pictavo::Error after destroying the libjpeg object. Warnings (corrupt data
 // that libjpeg works around, such as a truncated scan) are counted silently:
 // like the common viewers we show what could be decoded.
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "imaging/codec.h"
 #include "imaging/stdio_file.h"
@@ -51,8 +51,7 @@ void LimitScans(j_common_ptr cinfo) {
   const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
   if (dinfo->input_scan_number <= kMaxScans) return;
   auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  std::snprintf(err->message, sizeof err->message, "JPEG file has more than %d scans",
-                kMaxScans);
+  std::snprintf(err->message, sizeof err->message, "JPEG file has more than %d scans", kMaxScans);
   std::longjmp(err->jump, 1);
 }
 
@@ -98,8 +97,8 @@ bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file, I
              cinfo.jpeg_color_space == JCS_RGB) {
     cinfo.out_color_space = JCS_EXT_BGR;
   } else {
-    std::snprintf(err.message, sizeof err.message,
-                  "Unsupported JPEG colour space (%d components)", cinfo.num_components);
+    std::snprintf(err.message, sizeof err.message, "Unsupported JPEG colour space (%d components)",
+                  cinfo.num_components);
     return false;
   }
   for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)

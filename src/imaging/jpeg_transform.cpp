@@ -1,15 +1,15 @@
 // Lossless JPEG rotations and mirrorings through TurboJPEG's tjTransform.
 #include "imaging/jpeg_transform.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <new>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <turbojpeg.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
 
 #include "imaging/codec.h"
 #include "imaging/safe_write.h"
@@ -20,11 +20,16 @@ namespace {
 
 int OperationOf(JpegTransform transform) {
   switch (transform) {
-    case JpegTransform::Rotate90: return TJXOP_ROT90;
-    case JpegTransform::Rotate180: return TJXOP_ROT180;
-    case JpegTransform::Rotate270: return TJXOP_ROT270;
-    case JpegTransform::FlipHorizontal: return TJXOP_HFLIP;
-    case JpegTransform::FlipVertical: return TJXOP_VFLIP;
+    case JpegTransform::Rotate90:
+      return TJXOP_ROT90;
+    case JpegTransform::Rotate180:
+      return TJXOP_ROT180;
+    case JpegTransform::Rotate270:
+      return TJXOP_ROT270;
+    case JpegTransform::FlipHorizontal:
+      return TJXOP_HFLIP;
+    case JpegTransform::FlipVertical:
+      return TJXOP_VFLIP;
   }
   return TJXOP_NONE;
 }
@@ -79,9 +84,8 @@ std::string Transformed(const std::string& path, JpegTransform transform) {
 }
 
 void WriteTransformed(const std::string& destination, const std::string& jpeg) {
-  WriteFileSafely(destination, [&](const std::string& temp) {
-    WriteBytes(temp, jpeg.data(), jpeg.size());
-  });
+  WriteFileSafely(destination,
+                  [&](const std::string& temp) { WriteBytes(temp, jpeg.data(), jpeg.size()); });
 }
 
 // Moves `path` to `path` + the lowest number that names no file; returns

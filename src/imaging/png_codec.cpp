@@ -8,13 +8,13 @@
 // The writer writes 8-bit RGB, or RGBA when the picture has an alpha plane:
 // the processing flattens transparency before saving, so files it writes are
 // always RGB; RGBA keeps a transparent picture intact for other callers.
+#include <png.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <png.h>
 
 #include "imaging/codec.h"
 #include "imaging/stdio_file.h"
@@ -34,6 +34,12 @@ struct ErrorContext {
 }
 
 void OnWarning(png_structp, png_const_charp) {}
+
+// libpng's own reader says only "Read Error" when the file ends early.
+void ReadFromFile(png_structp png, png_bytep data, png_size_t length) {
+  auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
+  if (std::fread(data, 1, length, file) != length) png_error(png, "the file is truncated");
+}
 
 // Splits interleaved BGRA rows into the picture and its alpha plane.
 void SplitAlpha(const std::vector<uint8_t>& bgra, Image& image) {
@@ -88,8 +94,7 @@ bool Decode(png_structp png, png_infop info, Image& image, std::vector<uint8_t>&
 
 // Returns false after a libpng error, with its message in the context.
 bool Encode(png_structp png, png_infop info, std::FILE* file, const Image& image,
-            const WriterParams& params, std::vector<uint8_t>& bgra,
-            std::vector<png_bytep>& rows) {
+            const WriterParams& params, std::vector<uint8_t>& bgra, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   const bool alpha = image.HasAlpha();
@@ -148,7 +153,7 @@ Image ReadPng(const std::string& path, ImageFileInfo&) {
     png_destroy_read_struct(&png, nullptr, nullptr);
     throw Error("PNG: out of memory");
   }
-  png_init_io(png, file.get());
+  png_set_read_fn(png, file.get(), ReadFromFile);
   Image image;
   std::vector<uint8_t> bgra;
   std::vector<png_bytep> rows;

@@ -12,14 +12,14 @@
 // reduced to black and white by its grey level (21 R + 71 G + 8 B) div 100,
 // black below 128, and written as 1-bit min-is-white. Any alpha plane is left
 // out (the processing flattens transparency before saving).
+#include <tiffio.h>
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-#include <tiffio.h>
 
 #include "imaging/codec.h"
 #include "platform/error.h"
@@ -93,21 +93,31 @@ class TiffFile {
 TiffCompression CompressionOfTag(uint16_t tag) {
   switch (tag) {
     case COMPRESSION_JPEG:
-    case COMPRESSION_OJPEG: return TiffCompression::Jpeg;
-    case COMPRESSION_LZW: return TiffCompression::Lzw;
-    case COMPRESSION_CCITTRLE: return TiffCompression::CcittHuffman;
-    case COMPRESSION_PACKBITS: return TiffCompression::PackBits;
-    default: return TiffCompression::None;  // what the writer cannot write: its default
+    case COMPRESSION_OJPEG:
+      return TiffCompression::Jpeg;
+    case COMPRESSION_LZW:
+      return TiffCompression::Lzw;
+    case COMPRESSION_CCITTRLE:
+      return TiffCompression::CcittHuffman;
+    case COMPRESSION_PACKBITS:
+      return TiffCompression::PackBits;
+    default:
+      return TiffCompression::None;  // what the writer cannot write: its default
   }
 }
 
 uint16_t TagOfCompression(TiffCompression compression) {
   switch (compression) {
-    case TiffCompression::Jpeg: return COMPRESSION_JPEG;
-    case TiffCompression::Lzw: return COMPRESSION_LZW;
-    case TiffCompression::CcittHuffman: return COMPRESSION_CCITTRLE;
-    case TiffCompression::PackBits: return COMPRESSION_PACKBITS;
-    case TiffCompression::None: break;
+    case TiffCompression::Jpeg:
+      return COMPRESSION_JPEG;
+    case TiffCompression::Lzw:
+      return COMPRESSION_LZW;
+    case TiffCompression::CcittHuffman:
+      return COMPRESSION_CCITTRLE;
+    case TiffCompression::PackBits:
+      return COMPRESSION_PACKBITS;
+    case TiffCompression::None:
+      break;
   }
   return COMPRESSION_NONE;
 }
@@ -185,8 +195,8 @@ Image ReadTiff(const std::string& path, ImageFileInfo& info) {
   TIFFRGBAImage reader;
   if (!TIFFRGBAImageBegin(&reader, tif, 1, message)) throw Error(std::string("TIFF: ") + message);
   reader.req_orientation = ORIENTATION_TOPLEFT;
-  const bool alpha = reader.alpha == EXTRASAMPLE_ASSOCALPHA ||
-                     reader.alpha == EXTRASAMPLE_UNASSALPHA;
+  const bool alpha =
+      reader.alpha == EXTRASAMPLE_ASSOCALPHA || reader.alpha == EXTRASAMPLE_UNASSALPHA;
   std::unique_ptr<uint32_t[]> raster;
   int ok = 0;
   try {
@@ -253,8 +263,7 @@ void WriteTiff(const std::string& path, const Image& image, const WriterParams& 
   for (uint32_t first = 0, index = 0; first < height; first += rowsPerStrip, ++index) {
     const uint32_t rows = std::min(rowsPerStrip, height - first);
     FillStrip(image, static_cast<int>(first), static_cast<int>(rows), bilevel, strip.data());
-    if (TIFFWriteEncodedStrip(tif, index, strip.data(), static_cast<tmsize_t>(rowBytes * rows)) <
-        0)
+    if (TIFFWriteEncodedStrip(tif, index, strip.data(), static_cast<tmsize_t>(rowBytes * rows)) < 0)
       file.Fail("unable to write " + path);
   }
   file.Finish(path);
