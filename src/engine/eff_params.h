@@ -41,8 +41,9 @@ class TEffParams {
   std::vector<TEffParam> Items;
 };
 
-// At most 15 significant digits, no exponent for ordinary magnitudes, "."
-// as decimal separator whatever the locale.
+// At most 15 significant digits, "." as decimal separator whatever the
+// locale; whole numbers plain (640), an exponent only below 1E-4 or from
+// 1E15 on, spelled 1E20 or 1.5E-7.
 std::string FloatToText(double value);
 
 }  // namespace pictavo
