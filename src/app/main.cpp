@@ -1,0 +1,53 @@
+// pictavo: the desktop program's entry, in the order of start-up.
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/data_folder.h"
+#include "platform/error.h"
+#include "platform/single_instance.h"
+#include "shell/main_window.h"
+#include "shell/qt_run_host.h"
+#include "shell/show_error.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+  using namespace pictavo;
+  // The window must be placed at exact screen positions and stay on top,
+  // which only X11 allows: prefer it when a display is there.
+  const char* display = std::getenv("DISPLAY");
+  if (!std::getenv("QT_QPA_PLATFORM") && display && *display) setenv("QT_QPA_PLATFORM", "xcb", 1);
+
+  // The application object comes first only so that a failing start can
+  // say why in a message box; nothing is shown before the checks below.
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Pictavo"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Pictavo"));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  AppState state;
+  try {
+    state = PrepareStart();
+  } catch (const Error& e) {
+    std::fprintf(stderr, "pictavo: %s\n", e.what());
+    QMessageBox::critical(nullptr, QStringLiteral("Pictavo"), QString::fromUtf8(e.what()));
+    return 1;
+  }
+
+  // A second copy ends at once, silently, and leaves the first alone.
+  SingleInstance instance;
+  if (!instance.Acquire(RuntimeFolder(), kInstanceLockName)) return 0;
+
+  auto* fmMain = new TfmMain(*state.settings, *state.confirmations);
+  TfmShowError fmShowError;
+  fmMain->SetErrorWindow(&fmShowError);
+  QObject::connect(fmMain, &TfmMain::closed, &app, &QCoreApplication::quit);
+  fmMain->show();
+  const int rc = app.exec();
+
+  // Runs still going never touch the windows again.
+  TQtRunHost::Instance().Shutdown();
+  delete fmMain;
+  return rc;
+}

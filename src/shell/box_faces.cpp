@@ -1,0 +1,198 @@
+// The faces of the box kinds, built in code in place of template windows.
+// Positions are client coordinates in pixels.
+#include <QToolButton>
+
+#include "shell/box_icons.h"
+#include "shell/box_kinds.h"
+#include "shell/pic_box_window.h"
+#include "widgets/click_label.h"
+#include "widgets/error_list.h"
+#include "widgets/spin_edit.h"
+#include "widgets/thin_progress_bar.h"
+
+namespace pictavo {
+
+namespace {
+
+QString Name(const char* templateChild, const QString& suffix) {
+  return QString::fromUtf8(templateChild) + suffix;
+}
+
+QLabel* Icon(TPicBoxWindow& box, const QString& name, BoxIcon icon, int x, int y) {
+  auto* label = new QLabel;
+  label->setObjectName(name);
+  label->setPixmap(PaintBoxIcon(icon, 16, 16));
+  box.Place(label, x, y, 16, 16);
+  return label;
+}
+
+QLabel* Caption(TPicBoxWindow& box, const QString& name, const char* text, int x, int y) {
+  auto* label = new QLabel(QString::fromUtf8(text));
+  label->setObjectName(name);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  box.Place(label, x, y, label->sizeHint().width(), 13);
+  return label;
+}
+
+// A clickable picture carrying its template child's click handler.
+TClickLabel* Picture(TPicBoxWindow& box, const QString& name, BoxIcon icon, QRect r,
+                     const char* hint, const std::function<void(QWidget*)>& handler) {
+  auto* picture = new TClickLabel;
+  picture->setObjectName(name);
+  picture->setPixmap(PaintBoxIcon(icon, r.width(), r.height()));
+  picture->setToolTip(QString::fromUtf8(hint));
+  picture->setCursor(Qt::PointingHandCursor);
+  box.Place(picture, r.x(), r.y(), r.width(), r.height());
+  if (handler) QObject::connect(picture, &TClickLabel::clicked, picture, [handler, picture] {
+    handler(picture);
+  });
+  return picture;
+}
+
+TClickLabel* ValueLabel(TPicBoxWindow& box, const QString& name, QRect r, const char* hint,
+                        const FaceHandlers& handlers) {
+  auto* label = new TClickLabel;
+  label->setObjectName(name);
+  label->setText(QStringLiteral("0"));
+  label->setAlignment(Qt::AlignCenter);
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  font.setUnderline(true);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor(58, 58, 58));
+  label->setPalette(palette);
+  label->setCursor(Qt::PointingHandCursor);
+  label->setToolTip(QString::fromUtf8(hint));
+  box.Place(label, r.x(), r.y(), r.width(), r.height());
+  const auto handler = handlers.valueClick;
+  if (handler) QObject::connect(label, &TClickLabel::clicked, label, [handler, label] {
+    handler(label);
+  });
+  return label;
+}
+
+// The parts every adjustment box has: settings picture, error marker,
+// hidden error list and progress bar.
+void Common(TPicBoxWindow& box, const QString& suffix, const char* setting, const char* marker,
+            int markerY, const char* list, const char* bar, QRect barRect, const char* barHint,
+            const FaceHandlers& handlers) {
+  auto* settings = Picture(box, Name(setting, suffix), BoxIcon::Settings, QRect(117, 2, 12, 12),
+                           "打开设置", handlers.settingClick);
+  // Box settings are edited in the processor editor; until it is part of
+  // the program the picture is shown but not offered.
+  settings->setEnabled(static_cast<bool>(handlers.settingClick));
+  auto* errorMarker = Picture(box, Name(marker, suffix), BoxIcon::Error,
+                              QRect(117, markerY, 12, 12), "显示上一次错误", handlers.errorClick);
+  errorMarker->hide();
+  auto* errors = new TErrorList;
+  errors->setObjectName(Name(list, suffix));
+  box.Place(errors, 0, 0, 0, 0);
+  errors->hide();
+  auto* progress = new TThinProgressBar;
+  progress->setObjectName(Name(bar, suffix));
+  progress->setToolTip(QString::fromUtf8(barHint));
+  box.Place(progress, barRect.x(), barRect.y(), barRect.width(), barRect.height());
+  progress->hide();
+}
+
+}  // namespace
+
+void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
+  Icon(box, Name("imgResizeWidth", suffix), BoxIcon::Width, 0, 1);
+  auto* width = new TSpinEdit(1, 9999);
+  width->setObjectName(Name("txtResizeWidth", suffix));
+  width->setToolTip(QStringLiteral("设置图片宽度"));
+  width->setValue(1024);
+  box.Place(width, 16, 0, 43, 19);
+  Icon(box, Name("imgResizeHeight", suffix), BoxIcon::Height, 58, 1);
+  auto* height = new TSpinEdit(1, 9999);
+  height->setObjectName(Name("txtResizeHeight", suffix));
+  height->setToolTip(QStringLiteral("设置图片高度"));
+  height->setValue(768);
+  box.Place(height, 74, 0, 42, 19);
+
+  const struct {
+    const char* name;
+    BoxIcon icon;
+    int x;
+    const char* hint;
+  } toggles[] = {{"btnProportional", BoxIcon::Proportional, 1, "保持比例"},
+                 {"btnAutoCrop", BoxIcon::AutoCrop, 22, "自动裁剪"}};
+  for (const auto& t : toggles) {
+    auto* button = new QToolButton;
+    button->setObjectName(Name(t.name, suffix));
+    button->setCheckable(true);
+    button->setChecked(false);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(PaintBoxIcon(t.icon, 20, 20)));
+    button->setIconSize(QSize(16, 16));
+    button->setToolTip(QString::fromUtf8(t.hint));
+    box.Place(button, t.x, 20, 20, 20);
+  }
+
+  auto* preset = new TClickLabel;
+  preset->setObjectName(Name("lblSizePreset", suffix));
+  preset->setText(QStringLiteral("预置尺寸"));
+  QFont font = preset->font();
+  font.setUnderline(true);
+  preset->setFont(font);
+  preset->setCursor(Qt::PointingHandCursor);
+  preset->setToolTip(QStringLiteral("选择预置尺寸"));
+  box.Place(preset, 45, 24, preset->sizeHint().width(), 12);
+  if (const auto handler = handlers.presetClick)
+    QObject::connect(preset, &TClickLabel::clicked, preset, [handler, preset] { handler(preset); });
+
+  Common(box, suffix, "btnSettingResize", "imgerrresize", 22, "lstErrResize", "ProgResize",
+         QRect(47, 36, 78, 5), kFixedBarHint, handlers);
+}
+
+void BuildBCFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
+  Icon(box, Name("imgBC", suffix), BoxIcon::Brightness, 2, 7);
+  Caption(box, Name("capBrightness", suffix), "亮度", 25, 1);
+  Caption(box, Name("capContrast", suffix), "对比度", 65, 1);
+  ValueLabel(box, Name("lblBrightness", suffix), QRect(30, 12, 23, 13), "点击设置亮度级别",
+             handlers);
+  ValueLabel(box, Name("lblContrast", suffix), QRect(75, 12, 24, 13), "点击设置对比级别", handlers);
+  Common(box, suffix, "btnSettingBC", "imgerrbc", 16, "lstErrBC", "ProgBC", QRect(3, 30, 120, 5),
+         kFixedBarHint, handlers);
+}
+
+void BuildHSLFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
+  Icon(box, Name("imgHSL", suffix), BoxIcon::Hue, 2, 8);
+  Caption(box, Name("capHue", suffix), "灰度", 25, 1);
+  Caption(box, Name("capSat", suffix), "饱和", 53, 1);
+  Caption(box, Name("capLight", suffix), "明度", 81, 1);
+  ValueLabel(box, Name("lblHue", suffix), QRect(26, 14, 22, 13), "点击设置灰度", handlers);
+  ValueLabel(box, Name("lblSat", suffix), QRect(55, 14, 22, 13), "点击设置饱和度", handlers);
+  ValueLabel(box, Name("lblLight", suffix), QRect(83, 14, 22, 13), "点击设置明度", handlers);
+  Common(box, suffix, "btnSettingHSL", "imgerrhsl", 16, "lstErrHSL", "ProgHSL",
+         QRect(3, 30, 120, 5), kFixedBarHint, handlers);
+}
+
+void BuildRGBFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
+  Icon(box, Name("imgRGB", suffix), BoxIcon::ColorBalance, 2, 8);
+  Caption(box, Name("capRed", suffix), "红", 33, 1);
+  Caption(box, Name("capGreen", suffix), "绿", 61, 1);
+  Caption(box, Name("capBlue", suffix), "蓝", 90, 1);
+  ValueLabel(box, Name("lblRed", suffix), QRect(26, 13, 22, 13), "点击设置红色级别", handlers);
+  ValueLabel(box, Name("lblGreen", suffix), QRect(55, 13, 22, 13), "点击设置绿色级别", handlers);
+  ValueLabel(box, Name("lblBlue", suffix), QRect(83, 13, 22, 13), "点击设置蓝色级别", handlers);
+  Common(box, suffix, "btnSettingRGB", "imgerrrgb", 16, "lstErrRGB", "ProgRGB",
+         QRect(3, 30, 120, 5), kFixedBarHint, handlers);
+}
+
+void BuildCustomFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
+  Icon(box, Name("imgCustom", suffix), BoxIcon::CustomBox, 0, 6);
+  auto* name = new QLabel;
+  name->setObjectName(Name("lblName", suffix));
+  name->setWordWrap(true);
+  name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  box.Place(name, 18, 0, 89, 28);
+  Common(box, suffix, "btnSettingCustom", "imgerrcustom", 14, "lstErrCustom", "ProgAdvanceBox",
+         QRect(10, 26, 110, 5), kClickBarHint, handlers);
+}
+
+}  // namespace pictavo

@@ -1,0 +1,357 @@
+// The main window: its layout, and start-up, show, close and destroy with
+// the settings they restore and store.
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <cstdio>
+
+#include "engine/processor.h"
+#include "engine/processor_thread.h"
+#include "platform/error.h"
+#include "shell/box_icons.h"
+#include "shell/e2e_hook.h"
+#include "shell/pic_box_window.h"
+#include "shell/qt_run_host.h"
+#include "shell/quick_box.h"
+#include "shell/settings.h"
+#include "shell/trackbar.h"
+#include "widgets/box_column.h"
+#include "widgets/error_list.h"
+#include "widgets/thin_progress_bar.h"
+
+namespace pictavo {
+
+namespace {
+
+constexpr int kScrollBarWidth = 12;
+constexpr int kFrameStrip = 3;
+
+}  // namespace
+
+TfmMain::TfmMain(TSettings& settings, TDontAskAgain& confirmations, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+      settings_(settings),
+      confirmations_(confirmations) {
+  startRun_ = [](const std::string& processorFile, std::vector<std::string> files,
+                 std::unique_ptr<TProcessor> processor, TThinProgressBar* bar,
+                 TErrorList* errors) {
+    TProcessorThread::Start(processorFile, std::move(files), std::move(processor), bar, errors,
+                            TQtRunHost::Instance(), &TQtOverwritePrompt::Instance());
+  };
+  BuildWindow();
+  FormCreate();
+}
+
+TfmMain::~TfmMain() { FormDestroy(); }
+
+void TfmMain::BuildWindow() {
+  setObjectName(QStringLiteral("fmMain"));
+  // Seen only by the system, for instance in a task list.
+  setWindowTitle(QStringLiteral("Edit pictures in one drag"));
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  setFont(font);
+  // The window's own colour shows as the dark frame strips at both sides.
+  QPalette frame = palette();
+  frame.setColor(QPalette::Window, QColor(60, 60, 60));
+  setPalette(frame);
+  setAutoFillBackground(true);
+  QPalette face = palette();
+  face.setColor(QPalette::Window, QColor(240, 240, 240));
+
+  MenuBar = new QMenuBar(this);
+  MenuBar->setObjectName(QStringLiteral("MenuBar"));
+  MenuBar->setPalette(face);
+  MenuBar->setAutoFillBackground(true);
+  mnuFile = MenuBar->addMenu(QStringLiteral("文件"));
+  actClearBoxes = mnuFile->addAction(QStringLiteral("清空处理栏"), this, &TfmMain::TBXItem13Click);
+  mnuFile->addSeparator();
+  actExit = mnuFile->addAction(QStringLiteral("退出"), this, &QWidget::close);
+
+  Column = new TBoxColumn(TPicBoxWindow::kWidth, this);
+  Column->setObjectName(QStringLiteral("pgScroller"));
+  Column->setFixedWidth(TPicBoxWindow::kWidth + kScrollBarWidth);
+  Column->setPalette(face);
+  Column->viewport()->setPalette(face);
+  Column->viewport()->setAutoFillBackground(true);
+  Column->Panel()->setPalette(face);
+  Column->Panel()->setAutoFillBackground(true);
+  Column->verticalScrollBar()->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth - 2));
+
+  pnlBottom = new QWidget(this);
+  pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+  pnlBottom->setFixedHeight(19);
+  pnlBottom->setPalette(face);
+  pnlBottom->setAutoFillBackground(true);
+  auto* bottomLayout = new QHBoxLayout(pnlBottom);
+  bottomLayout->setContentsMargins(2, 0, 2, 0);
+  auto* programIcon = new QLabel(pnlBottom);
+  programIcon->setPixmap(PaintBoxIcon(BoxIcon::Program, 16, 16));
+  auto* programName = new QLabel(QStringLiteral("Pictavo"), pnlBottom);
+  programName->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+  bottomLayout->addWidget(programIcon);
+  bottomLayout->addWidget(programName);
+  bottomLayout->addStretch();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(kFrameStrip, 0, kFrameStrip, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(MenuBar);
+  layout->addWidget(Column, 1);
+  layout->addWidget(pnlBottom);
+
+  // The quick box is part of the layout, above the column's first place.
+  BoxQuickProcessor = CreateQuickBox([this](QWidget* bar) { ProgRotateLeftClick(bar); });
+  connect(BoxQuickProcessor, &TPicBoxWindow::receiveFiles, this,
+          &TfmMain::BoxQuickProcessorReceiveFiles);
+  connect(BoxQuickProcessor, &TPicBoxWindow::mouseUp, this, &TfmMain::BoxResizeMouseUp);
+  Column->AddBox(BoxQuickProcessor, -9);
+  BoxQuickProcessor->show();
+
+  retired_ = new QWidget(this);
+  retired_->hide();
+
+  BoxPopup = new QMenu(this);
+  Setting1 = BoxPopup->addAction(QStringLiteral("设置..."));
+  // Box settings are edited in the processor editor, which is not part of
+  // the program yet.
+  Setting1->setEnabled(false);
+  BoxPopup->addSeparator();
+  Remove1 = BoxPopup->addAction(QStringLiteral("移除"));
+  connect(Remove1, &QAction::triggered, this, [this] {
+    if (popupBox_) Remove1Click(popupBox_);
+  });
+
+  popSize = new QMenu(this);
+  for (const char* size :
+       {"100x75", "120x100", "320x240", "640x480", "800x600", "1024x768", "1280x1024", "1600x1200"}) {
+    QAction* item = popSize->addAction(QString::fromUtf8(size));
+    connect(item, &QAction::triggered, this, [this, item] { PresetSizeClick(item); });
+  }
+  popSize->addAction(QStringLiteral("使用桌面分辨率"), this, &TfmMain::UseDesktopResolution1Click);
+
+  actHint = new QAction(QStringLiteral("显示提示"), this);
+  actHint->setCheckable(true);
+  actHint->setChecked(true);
+  actAutoSize = new QAction(QStringLiteral("窗口自动尺寸"), this);
+  actAutoSize->setCheckable(true);
+  actAutoSize->setChecked(true);
+  mnuRunStartup = new QAction(QStringLiteral("开机自动运行"), this);
+  mnuRunStartup->setCheckable(true);
+
+  tmrTimer = new QTimer(this);
+  tmrTimer->setInterval(200);
+  connect(tmrTimer, &QTimer::timeout, this, &TfmMain::tmrTimerTimer);
+  tmrTimer->start();
+  tmrResize = new QTimer(this);
+  tmrResize->setInterval(100);
+  connect(tmrResize, &QTimer::timeout, this, &TfmMain::tmrResizeTimer);
+
+  // Hints are suppressed for this window and its boxes when switched off.
+  qApp->installEventFilter(this);
+}
+
+void TfmMain::FormCreate() {
+  fmtrackbar = new Tfmtrackbar(this);
+  BoxManager = new TBoxManager(SettingsFolder());
+  setFixedWidth(Column->width() + 2 * kFrameStrip);
+  BoxQuickProcessor->AttachSettingFile(QString());
+  LoadBoxWindows();
+  Shown = true;
+  // The welcome window at first start comes with the notices.
+}
+
+QRect TfmMain::WorkArea() const {
+  const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void TfmMain::FormShow() {
+  try {
+    SelectOpacity(settings_.ReadOpacity());
+  } catch (const Error& e) {
+    ReportError(QString::fromStdString(e.what()));
+  }
+  skin_ = QString::fromStdString(settings_.ReadSkin());
+
+  const QRect work = WorkArea();
+  const int left = settings_.ReadLeft();
+  int x = left == -100 ? work.width() - width() : left;
+  resize(width(), settings_.ReadHeight());
+  int y = settings_.ReadTop();
+  if (x > work.width()) x = work.width() - width();
+  if (y + height() > work.height()) y = work.height() - height();
+  move(x, y);
+
+  AlwaysOnTop = settings_.ReadAlwaysOnTop();
+  AutoHide = settings_.ReadAutoHide();
+  actHint->setChecked(settings_.ReadBalloonHint());
+  actAutoSize->setChecked(settings_.ReadAutoResize());
+  ArrangeBoxes();
+  AutoSizeWindow();
+  mnuRunStartup->setChecked(settings_.ReadRunAtStartup());
+}
+
+void TfmMain::FormClose() {
+  const QRect work = WorkArea();
+  int left = x();
+  if (AutoHide && left >= work.width())
+    left = work.width() - width();  // slid out to the right
+  else if (AutoHide && left <= -width())
+    left = 0;  // slid out to the left
+  try {
+    settings_.WriteLeft(left);
+    settings_.WriteTop(y());
+    settings_.WriteHeight(height());
+    settings_.WriteAlwaysOnTop(AlwaysOnTop);
+    settings_.WriteAutoHide(AutoHide);
+    settings_.WriteBalloonHint(actHint->isChecked());
+    settings_.WriteAutoResize(actAutoSize->isChecked());
+    settings_.WriteSkin(GetSkinName().toStdString());
+  } catch (const Error& e) {
+    std::fprintf(stderr, "pictavo: %s\n", e.what());
+  }
+}
+
+void TfmMain::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  qApp->removeEventFilter(this);
+  tmrTimer->stop();
+  tmrResize->stop();
+  delete fmtrackbar;
+  fmtrackbar = nullptr;
+  try {
+    SaveBoxWindows();
+  } catch (const Error& e) {
+    std::fprintf(stderr, "pictavo: %s\n", e.what());
+  }
+  delete BoxManager;
+  BoxManager = nullptr;
+}
+
+void TfmMain::SelectOpacity(int percent) {
+  const int tenths = percent / 10;
+  // Only the menu's values 20% to 100% exist; others leave the window opaque.
+  if (tenths >= 2 && tenths <= 10) SetTransparency(tenths);
+}
+
+void TfmMain::SetTransparency(int tenths) {
+  // tenths × 255 / 10 rounded half to even: 255, 230, 204, 178, 153, 128, ...
+  const int scaled = tenths * 255;
+  int alpha = scaled / 10;
+  const int rest = scaled % 10;
+  if (rest > 5 || (rest == 5 && alpha % 2 == 1)) ++alpha;
+  setWindowOpacity(tenths == 10 ? 1.0 : alpha / 255.0);
+  settings_.WriteOpacity(tenths * 10);
+}
+
+int TfmMain::LastBoxBottom() const { return Column->LastBoxBottom(); }
+
+void TfmMain::AutoSizeWindow() {
+  if (!actAutoSize->isChecked()) return;
+  const QRect work = WorkArea();
+  const QRect frame = frameGeometry();
+  const bool onBottom = frame.bottom() == work.bottom() && frame.top() != work.top();
+  int h = LastBoxBottom() + MenuBar->sizeHint().height() + pnlBottom->height() + 30;
+  if (h > work.height()) h = work.height();
+  resize(width(), h);
+  if (onBottom) move(x(), work.bottom() + 1 - frameGeometry().height());
+  layout()->activate();
+}
+
+void TfmMain::tmrResizeTimer() {
+  tmrResize->stop();
+  if (LastBoxBottom() < Column->VisibleHeight())
+    Column->SetPanelHeight(Column->VisibleHeight());
+  else
+    ArrangeBoxes();
+  Column->verticalScrollBar()->setValue(0);
+  AutoSizeWindow();
+  ReportGeometry();
+}
+
+void TfmMain::ReportGeometry() {
+  if (!E2EHookOn()) return;
+  for (QWidget* widget : Column->List())
+    if (auto* box = qobject_cast<TPicBoxWindow*>(widget))
+      E2EPrintGeometry(box, box->ClientRect());
+}
+
+void TfmMain::WaitForExposeThenReady() {
+  // READY only once the window is really on screen, with its geometry.
+  if (windowHandle() && windowHandle()->isExposed()) {
+    layout()->activate();
+    ReportGeometry();
+    E2EPrint(QStringLiteral("READY"));
+    return;
+  }
+  QTimer::singleShot(50, this, &TfmMain::WaitForExposeThenReady);
+}
+
+void TfmMain::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) FormShow();
+  QWidget::showEvent(event);
+  if (!readyReported_ && E2EHookOn()) {
+    readyReported_ = true;
+    QTimer::singleShot(0, this, &TfmMain::WaitForExposeThenReady);
+  }
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+  FormClose();
+  if (fmtrackbar) fmtrackbar->close();
+  QWidget::closeEvent(event);
+  if (event->isAccepted()) emit closed();
+}
+
+void TfmMain::moveEvent(QMoveEvent* event) {
+  tmrResize->start();
+  QWidget::moveEvent(event);
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event) {
+  tmrResize->stop();
+  tmrResize->start();
+  QWidget::resizeEvent(event);
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip && !actHint->isChecked()) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && (widget == this || isAncestorOf(widget))) return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TfmMain::ReportError(const QString& message) {
+  // The general handler: a failure the user caused or must know about.
+  QMessageBox::critical(this, QStringLiteral("Pictavo"), message);
+}
+
+void TfmMain::StartRun(const QString& processorFile, const QStringList& files,
+                       std::unique_ptr<TProcessor> processor, TThinProgressBar* bar,
+                       TErrorList* errors) {
+  std::vector<std::string> paths;
+  paths.reserve(static_cast<std::size_t>(files.size()));
+  for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());
+  startRun_(QFile::encodeName(processorFile).toStdString(), std::move(paths), std::move(processor),
+            bar, errors);
+}
+
+}  // namespace pictavo

@@ -1,0 +1,157 @@
+// The main window: the strip with the menu, the column of boxes and the
+// handlers that turn drops into runs.
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/box_kinds.h"
+#include "shell/box_manager.h"
+#include "shell/show_error.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QTimer;
+
+namespace pictavo {
+
+class TBoxColumn;
+class TDontAskAgain;
+class TErrorList;
+class Tfmtrackbar;
+class TPicBoxWindow;
+class TProcessor;
+class TSettings;
+class TThinProgressBar;
+
+class TfmMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Starts a run; the program's own starts TProcessorThread, tests may
+  // watch the calls.
+  using RunStarter = std::function<void(const std::string& processorFile,
+                                        std::vector<std::string> files,
+                                        std::unique_ptr<TProcessor> processor,
+                                        TThinProgressBar* bar, TErrorList* errors)>;
+
+  TfmMain(TSettings& settings, TDontAskAgain& confirmations, QWidget* parent = nullptr);
+  ~TfmMain() override;
+
+  void SetErrorWindow(TfmShowError* window) { fmShowError_ = window; }
+  TfmShowError* ErrorWindow() const { return fmShowError_; }
+  void SetRunStarter(RunStarter starter) { startRun_ = std::move(starter); }
+
+  // --- Start-up and settings (main_window.cpp)
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void FormDestroy();
+  void SelectOpacity(int percent);
+  void SetTransparency(int tenths);
+  QString GetSkinName() const { return skin_; }
+  void AutoSizeWindow();
+  int LastBoxBottom() const;
+  void tmrResizeTimer();
+
+  // --- The column of boxes (main_window_boxes.cpp)
+  TPicBoxWindow* CreateBoxWindow(const QString& name, int kind);
+  void LoadBoxWindows();
+  void SaveBoxWindows();
+  void ArrangeBoxes();
+  int NextBoxPos() const;
+  void Remove1Click(TPicBoxWindow* box);
+  // "清空处理栏": asks first; the quick box stays.
+  void TBXItem13Click();
+  void BoxResizeMouseUp(TPicBoxWindow* box, Qt::MouseButton button);
+  // The box windows of the column, the quick box included, by name.
+  TPicBoxWindow* FindBoxWindow(const QString& name) const;
+
+  // --- Drops (main_window_dispatch.cpp)
+  // The drop handler of the Resize, Color balance, HSL, Brightness/Contrast
+  // and custom boxes (BoxResizeReceiveFiles and its siblings): one routine
+  // led by the kind's row.
+  void BoxReceiveFiles(const BoxKind& kind, TPicBoxWindow* box, const QStringList& files);
+  void BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringList& files);
+  void ProgAdvanceBoxClick(QWidget* bar);
+  void ProgRotateLeftClick(QWidget* bar);
+  void tmrTimerTimer();
+  void Showerrorclick(QWidget* marker);
+  bool ForceForegroundWindow();
+
+  // --- Values of the adjustment boxes (main_window_values.cpp)
+  void Showtrackbarclick(QWidget* label);
+  void lblSizePresetClick(QWidget* label);
+  void PresetSizeClick(QAction* item);
+  void UseDesktopResolution1Click();
+
+  TBoxManager* BoxManager = nullptr;
+  TBoxColumn* Column = nullptr;
+  TPicBoxWindow* BoxQuickProcessor = nullptr;
+  Tfmtrackbar* fmtrackbar = nullptr;
+  QMenuBar* MenuBar = nullptr;
+  QMenu* mnuFile = nullptr;
+  QMenu* BoxPopup = nullptr;
+  QMenu* popSize = nullptr;
+  QAction* actClearBoxes = nullptr;
+  QAction* actExit = nullptr;
+  QAction* actHint = nullptr;
+  QAction* actAutoSize = nullptr;
+  QAction* mnuRunStartup = nullptr;
+  QAction* Setting1 = nullptr;
+  QAction* Remove1 = nullptr;
+  QTimer* tmrTimer = nullptr;
+  QTimer* tmrResize = nullptr;
+  QWidget* pnlBottom = nullptr;
+
+  bool AlwaysOnTop = true;
+  bool AutoHide = true;
+  bool Shown = false;
+  bool Dragging = false;
+
+ signals:
+  // After every arrangement of the column.
+  void arranged();
+  // The window has closed: the program ends.
+  void closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private slots:
+  void BarClicked();
+
+ private:
+  void BuildWindow();
+  FaceHandlers Handlers();
+  void RetireBox(TPicBoxWindow* box);
+  void OpenBoxPopup(TPicBoxWindow* box, const QPoint& globalPos);
+  void StartRun(const QString& processorFile, const QStringList& files,
+                std::unique_ptr<TProcessor> processor, TThinProgressBar* bar, TErrorList* errors);
+  void ReportError(const QString& message);
+  void ReportGeometry();
+  void WaitForExposeThenReady();
+  QRect WorkArea() const;
+
+  TSettings& settings_;
+  TDontAskAgain& confirmations_;
+  QPointer<TfmShowError> fmShowError_;
+  RunStarter startRun_;
+  QString skin_;
+  QWidget* retired_ = nullptr;  // removed boxes, kept while runs may hold their bars
+  QPointer<TPicBoxWindow> popupBox_;
+  QPointer<TPicBoxWindow> presetBox_;
+  bool readyReported_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace pictavo

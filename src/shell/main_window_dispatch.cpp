@@ -1,0 +1,106 @@
+// The main window's drop handlers: a drop on a box becomes a run with the
+// box's bar and error list; the 200 ms timer shows the error markers.
+#include <QListWidget>
+#include <QMessageBox>
+
+#include "engine/processor.h"
+#include "shell/main_window.h"
+#include "shell/pic_box_window.h"
+#include "shell/quick_box.h"
+#include "shell/show_error.h"
+#include "widgets/box_column.h"
+#include "widgets/dont_ask_again.h"
+#include "widgets/error_list.h"
+#include "widgets/thin_progress_bar.h"
+
+namespace pictavo {
+
+namespace {
+
+constexpr const char* kOverwriteQuestion =
+    "This process will overwrite the original files\r\nDo you want to continue?";
+
+}  // namespace
+
+bool TfmMain::ForceForegroundWindow() {
+  if (isMinimized()) showNormal();
+  if (isActiveWindow()) return true;
+  raise();
+  activateWindow();
+  return isActiveWindow();
+}
+
+void TfmMain::BoxReceiveFiles(const BoxKind& kind, TPicBoxWindow* box, const QStringList& files) {
+  ForceForegroundWindow();
+  auto* bar = qobject_cast<TThinProgressBar*>(FindBoxControl(box, QString::fromUtf8(kind.progressBar)));
+  if (bar) {
+    bar->SetTag(0);  // withdraws a cancel request left from earlier runs
+    connect(bar, &TThinProgressBar::clicked, this, &TfmMain::BarClicked, Qt::UniqueConnection);
+  }
+  auto* errors = qobject_cast<TErrorList*>(FindBoxControl(box, QString::fromUtf8(kind.errorList)));
+  try {
+    if (kind.storeValues) kind.storeValues(*box);
+    StartRun(box->SettingFile(), files, nullptr, bar, errors);
+  } catch (const std::exception& e) {
+    ReportError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TfmMain::BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringList& files) {
+  ForceForegroundWindow();
+  const int hit = QuickBoxHit(box->DropPos());
+  if (hit < 0) return;  // between buttons
+  const QuickButton& button = kQuickButtons[static_cast<std::size_t>(hit)];
+  // The red-eye fixer and the custom run come with their windows.
+  if (!button.setter) return;
+
+  const auto answer = confirmations_.Confirm(
+      button.dialog, QString::fromUtf8(button.operation),
+      QString::fromUtf8(kOverwriteQuestion).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+      QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, this);
+  if (answer != QMessageBox::Yes) return;
+
+  auto processor = std::make_unique<TProcessor>();
+  button.setter(*processor);
+  auto* bar = box->findChild<TThinProgressBar*>(QString::fromUtf8(button.bar),
+                                                Qt::FindDirectChildrenOnly);
+  if (bar) bar->SetTag(0);
+  try {
+    // No error list: the quick box keeps no errors.
+    StartRun(QString(), files, std::move(processor), bar, nullptr);
+  } catch (const std::exception& e) {
+    ReportError(QString::fromUtf8(e.what()));
+  }
+}
+
+void TfmMain::ProgAdvanceBoxClick(QWidget* bar) {
+  if (auto* progress = qobject_cast<TThinProgressBar*>(bar)) progress->SetTag(1);
+}
+
+void TfmMain::BarClicked() { ProgAdvanceBoxClick(qobject_cast<QWidget*>(sender())); }
+
+void TfmMain::ProgRotateLeftClick(QWidget* bar) {
+  if (auto* progress = qobject_cast<TThinProgressBar*>(bar)) progress->SetTag(1);
+}
+
+void TfmMain::tmrTimerTimer() {
+  if (Dragging) return;  // nothing at all while the window is dragged
+  for (QWidget* box : Column->List()) {
+    auto* errors = qobject_cast<QListWidget*>(FindBoxControl(box, QStringLiteral("lsterr")));
+    if (!errors) continue;  // the quick box
+    if (QWidget* marker = FindBoxControl(box, QStringLiteral("imgerr")))
+      marker->setVisible(errors->count() > 0);
+  }
+}
+
+void TfmMain::Showerrorclick(QWidget* marker) {
+  QWidget* box = marker ? marker->parentWidget() : nullptr;
+  auto* errors = qobject_cast<QListWidget*>(FindBoxControl(box, QStringLiteral("lsterr")));
+  if (!errors || !fmShowError_) return;
+  // A copy taken now; later errors do not reach the open window.
+  fmShowError_->lst->clear();
+  for (int i = 0; i < errors->count(); ++i) fmShowError_->lst->addItem(errors->item(i)->text());
+  fmShowError_->ShowNonModal();
+}
+
+}  // namespace pictavo

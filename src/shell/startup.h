@@ -1,0 +1,33 @@
+// The work done before the first window: the settings, the program's
+// folders and the don't-ask-again confirmations.
+#pragma once
+
+#include <memory>
+
+namespace pictavo {
+
+class TDontAskAgain;
+class TSettings;
+class UserStore;
+
+struct AppState {
+  AppState();
+  AppState(AppState&&) noexcept;
+  AppState& operator=(AppState&&) noexcept;
+  ~AppState();
+
+  std::unique_ptr<TSettings> settings;
+  std::unique_ptr<UserStore> userStore;
+  std::unique_ptr<TDontAskAgain> confirmations;
+};
+
+// In this order: the settings on "Pictavo.ini", TempFolder created, the
+// four confirmations registered ("Rotate", "AutoLevel", "AutoContrast",
+// "RedEye"), SettingsFolder created. Throws pictavo::Error when a folder
+// cannot be created.
+AppState PrepareStart();
+
+// The name of the lock that keeps a second copy from running.
+inline constexpr const char* kInstanceLockName = "QuernpadSemaphore";
+
+}  // namespace pictavo

@@ -1,0 +1,26 @@
+// A label or picture that reports left clicks, for links, value labels and
+// the small picture buttons of the boxes.
+#pragma once
+
+#include <QLabel>
+
+namespace pictavo {
+
+class TClickLabel : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit TClickLabel(QWidget* parent = nullptr);
+
+ signals:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace pictavo

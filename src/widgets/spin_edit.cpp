@@ -1,0 +1,16 @@
+// A whole-number spin edit without typing.
+#include "widgets/spin_edit.h"
+
+#include <QLineEdit>
+
+namespace pictavo {
+
+TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
+  setRange(minimum, maximum);
+  setSingleStep(1);
+  // Read-only text keeps the spin buttons and arrow keys working.
+  lineEdit()->setReadOnly(true);
+  setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+}
+
+}  // namespace pictavo

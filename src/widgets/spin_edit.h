@@ -1,0 +1,16 @@
+// A whole-number spin edit whose value changes by its buttons or by
+// program, never by typing; values set out of range are clamped.
+#pragma once
+
+#include <QSpinBox>
+
+namespace pictavo {
+
+class TSpinEdit : public QSpinBox {
+  Q_OBJECT
+
+ public:
+  TSpinEdit(int minimum, int maximum, QWidget* parent = nullptr);
+};
+
+}  // namespace pictavo
