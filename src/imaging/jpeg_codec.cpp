@@ -7,13 +7,15 @@
 // pictavo::Error after destroying the libjpeg object. Warnings (corrupt data
 // that libjpeg works around, such as a truncated scan) are counted silently:
 // like the common viewers we show what could be decoded.
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+// clang-format off: jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+// clang-format on
 
 #include "imaging/codec.h"
 #include "imaging/stdio_file.h"
