@@ -321,3 +321,85 @@ TEST(ProcessFile, UnwritableFolderGivesTheFilesErrorLine) {
 
 }  // namespace
 }  // namespace pictavo
+
+namespace pictavo {
+namespace {
+
+class LosslessPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(PICTAVO_TESTDATA) + "/imaging/jpeg/Reagan.jpg",
+                               dir.File("a.jpg"));
+    original = testing::ReadFile(dir.File("a.jpg"));
+  }
+  Image LoadWithInfo(const std::string& path, ImageFileInfo& info) {
+    return LoadImageFile(path, &info);
+  }
+  testing::TempDir dir;
+  std::string original;  // 200 x 130 with an EXIF block
+};
+
+TEST_F(LosslessPathTest, QuickRotateTransformsInPlaceKeepingExif) {
+  TProcessor processor;
+  processor.SetRotate(90);
+  processor.ProcessFile(dir.File("a.jpg"));
+  EXPECT_TRUE(processor.Errors.empty());
+  ImageFileInfo info;
+  const Image out = LoadWithInfo(dir.File("a.jpg"), info);
+  // Edge blocks that cannot move are trimmed: up to 15 pixels.
+  EXPECT_GE(out.Width(), 130 - 15);
+  EXPECT_LE(out.Width(), 130);
+  EXPECT_GE(out.Height(), 200 - 15);
+  EXPECT_LE(out.Height(), 200);
+  EXPECT_TRUE(info.HasExif());
+  EXPECT_FALSE(Exists(dir.File("a.jpg0")));
+}
+
+TEST_F(LosslessPathTest, RotateAndMirrorIntoAnotherFolderKeepTheSource) {
+  TProcessor processor;
+  processor.SetRotate(180);
+  processor.SetFlip(true, false);
+  processor.OutFolder = "<SrcFolder>out";
+  processor.ProcessFile(dir.File("a.jpg"));
+  EXPECT_TRUE(processor.Errors.empty());
+  EXPECT_EQ(testing::ReadFile(dir.File("a.jpg")), original);
+  const Image out = LoadImageFile(dir.File("out/a.jpg"));
+  EXPECT_LE(out.Width(), 200);
+  EXPECT_GE(out.Width(), 185);
+}
+
+TEST_F(LosslessPathTest, OtherOutputFormatOrAnglesTakeTheGeneralPath) {
+  struct Case {
+    int saveFormat, angle;
+    const char* output;
+    int width, height;
+  } cases[] = {
+      {5, 90, "a.png", 130, 200},  // decoded, turned exactly, written as PNG
+      {0, 45, "a.jpg", 235, 233},  // a free angle is rotated, never skipped
+  };
+  for (const Case& c : cases) {
+    testing::WriteFile(dir.File("a.jpg"), original);
+    TProcessor processor;
+    processor.SetRotate(c.angle);
+    processor.SaveFormat = c.saveFormat;
+    processor.OutFolder = "<SrcFolder>out";
+    processor.ProcessFile(dir.File("a.jpg"));
+    EXPECT_TRUE(processor.Errors.empty());
+    const Image out = LoadImageFile(dir.File(std::string("out/") + c.output));
+    EXPECT_EQ(out.Width(), c.width) << c.angle;
+    EXPECT_EQ(out.Height(), c.height) << c.angle;
+  }
+}
+
+TEST_F(LosslessPathTest, FailedTransformWritesNothingAndKeepsTheSource) {
+  testing::WriteFile(dir.File("fake.jpg"), "not a jpeg at all");
+  TProcessor processor;
+  processor.SetRotate(270);
+  processor.ProcessFile(dir.File("fake.jpg"));
+  EXPECT_TRUE(processor.Errors.empty());
+  EXPECT_EQ(testing::ReadFile(dir.File("fake.jpg")), "not a jpeg at all");
+  EXPECT_FALSE(Exists(dir.File("fake.jpg0")));
+}
+
+}  // namespace
+}  // namespace pictavo
