@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "platform/huge_pages.h"
 
 namespace pictavo::cli {
 
@@ -33,6 +34,7 @@ int UsageError(const char* usage, const std::string& problem) {
 
 int main(int argc, char** argv) {
   using namespace pictavo::cli;
+  pictavo::RestartWithHugePages(argv);
   if (argc < 2) {
     PrintHelp(stderr);
     return 2;
