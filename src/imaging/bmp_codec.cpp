@@ -139,23 +139,30 @@ std::array<std::array<uint8_t, 3>, 256> ReadPalette(const ByteView& v, const Hea
   return palette;
 }
 
-// One colour channel of a bit-field pixel, scaled to 8 bits.
+// One colour channel of a bit-field pixel, widened to 8 bits by repeating
+// its bits (5 bits abcde give abcdeabc), as other readers do.
 struct Channel {
   uint32_t mask = 0;
   int shift = 0;
   int bits = 0;
+  std::array<uint8_t, 256> widened{};
 
   explicit Channel(uint32_t m) : mask(m) {
     if (m == 0) return;
     shift = std::countr_zero(m);
     bits = 32 - std::countl_zero(m) - shift;
+    if (bits >= 8) return;
+    for (uint32_t v = 0; v < (1u << bits); ++v) {
+      uint32_t repeated = 0;
+      int filled = 0;
+      for (; filled < 8; filled += bits) repeated = (repeated << bits) | v;
+      widened[v] = static_cast<uint8_t>(repeated >> (filled - 8));
+    }
   }
   uint8_t Get(uint32_t pixel) const {
     if (bits == 0) return 0;
     const uint32_t v = (pixel & mask) >> shift;
-    if (bits >= 8) return static_cast<uint8_t>(v >> (bits - 8));
-    const uint32_t max = (1u << bits) - 1;
-    return static_cast<uint8_t>((v * 255 + max / 2) / max);
+    return bits >= 8 ? static_cast<uint8_t>(v >> (bits - 8)) : widened[v];
   }
 };
 
