@@ -78,8 +78,8 @@ void TPicBoxWindow::dropEvent(QDropEvent* event) {
 }
 
 void TPicBoxWindow::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
   emit mouseUp(this, event->button());
-  QFrame::mouseReleaseEvent(event);
 }
 
 void TPicBoxWindow::contextMenuEvent(QContextMenuEvent* event) {

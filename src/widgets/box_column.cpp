@@ -111,8 +111,16 @@ bool TBoxColumn::eventFilter(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::MouseButtonRelease:
-      // The box's own release handler runs after this (it settles the box).
-      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) dragged_.clear();
+      if (dragged_ == box && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // The dragged box goes before the boxes it now shares a position
+        // with; the box's own release handler runs after this and settles it.
+        boxes_.removeAll(box);
+        auto at = std::find_if(boxes_.begin(), boxes_.end(), [box](const QPointer<QWidget>& b) {
+          return b && b->y() >= box->y();
+        });
+        boxes_.insert(at, box);
+        dragged_.clear();
+      }
       break;
     default:
       break;
