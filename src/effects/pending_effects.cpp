@@ -14,8 +14,5 @@ namespace {
 }  // namespace
 
 void TextEffect(ImageView&, const TEffParams&) { NotAvailable("Text"); }
-void WaterMarkEffect(ImageView&, const TEffParams&) { NotAvailable("WaterMark"); }
-void ShadowEffect(ImageView&, const TEffParams&) { NotAvailable("Shadow"); }
-void FilterEffect(ImageView&, const TEffParams&) { NotAvailable("Filter"); }
 
 }  // namespace pictavo

@@ -1,8 +1,12 @@
 // The working view that every effect receives: the picture of the file being
-// processed, its background colour and, in the red-eye fixer only, a selection.
+// processed, its background colour, the layers and text objects that overlay
+// effects place on it and, in the red-eye fixer only, a selection.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "imaging/colors.h"
 #include "imaging/image.h"
@@ -24,10 +28,38 @@ struct Selection {
   bool Contains(int x, int y) const;
 };
 
+// A picture laid over the view's image: its position in image pixels and
+// its layer transparency (255 opaque). Its pixel opacity is the smaller of
+// its alpha (255 without an alpha plane) and the transparency.
+struct Layer {
+  Image image;
+  int x = 0, y = 0;
+  uint8_t transparency = 255;
+};
+
+// A multi-line text box drawn into the image by the text code: no border,
+// no background, regular style.
+struct TextObject {
+  Rect box;              // in image pixels
+  std::string text;      // UTF-8; every line followed by a line break
+  std::string fontName;  // looked up through the system's fonts
+  std::string fontFile;  // when set, the face is read from this file instead
+  int fontHeight = 16;   // pixels: positive the cell height, negative the character height
+  TColor color = 0;
+  uint8_t transparency = 255;  // 255 opaque
+  int alignment = 0;           // 0 left, 1 right, 2 centred, 3 justified
+  bool shadow = false;         // soft black shadow one pixel down and right
+};
+
 struct ImageView {
   Image image;
   TColor background = kButtonFaceColor;
   std::optional<Selection> selection;
+  // Layers above the image, lowest first; they exist only while an overlay
+  // effect places them and are merged into the image before it ends.
+  std::vector<Layer> layers;
+  // Text objects waiting to be drawn into the image.
+  std::vector<TextObject> textObjects;
 
   // The background resolved to a concrete colour.
   TColor Background() const { return ResolveColor(background); }

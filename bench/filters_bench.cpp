@@ -1,0 +1,94 @@
+// Speed of the blur and the soft shadow on a 6000 x 4000 photo, next to a
+// libjpeg-turbo decode of a JPEG of the same size as the yardstick.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "effects/filters.h"
+#include "effects/overlay.h"
+#include "effects/parallel.h"
+#include "imaging/image_file.h"
+
+namespace pictavo {
+namespace {
+
+constexpr int kWidth = 6000, kHeight = 4000;
+
+// Smooth shapes with a little grain, so that the JPEG has a photo's detail
+// rather than compressing to nothing.
+const Image& Photo() {
+  static const Image photo = [] {
+    Image image(kWidth, kHeight);
+    std::mt19937 rng(7);
+    for (int y = 0; y < kHeight; ++y) {
+      uint8_t* row = image.Row(y);
+      for (int x = 0; x < kWidth; ++x) {
+        const double s = std::sin(x * 0.013) * std::cos(y * 0.017);
+        const int grain = static_cast<int>(rng() % 24) - 12;
+        const int base = 128 + static_cast<int>(90 * s) + grain;
+        row[3 * x] = static_cast<uint8_t>(std::clamp(base + (x >> 6) % 40, 0, 255));
+        row[3 * x + 1] = static_cast<uint8_t>(std::clamp(base - (y >> 5) % 50, 0, 255));
+        row[3 * x + 2] = static_cast<uint8_t>(std::clamp(255 - base, 0, 255));
+      }
+    }
+    return image;
+  }();
+  return photo;
+}
+
+const std::string& PhotoJpeg() {
+  static const std::string path = [] {
+    const std::string p =
+        (std::filesystem::temp_directory_path() / "pictavo_filters_bench.jpg").string();
+    WriterParams params;
+    params.jpegQuality = 85;
+    SaveImageFile(p, Photo(), params);
+    return p;
+  }();
+  return path;
+}
+
+void BM_JpegDecode(benchmark::State& state) {
+  const std::string& path = PhotoJpeg();
+  for (auto _ : state) {
+    Image image = LoadImageFile(path);
+    benchmark::DoNotOptimize(image.Pixels().data());
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+void BM_BlurRadius2(benchmark::State& state) {
+  ThreadLimit limit(static_cast<int>(state.range(0)));
+  Image image = Photo();
+  // Blurring the blurred picture again costs the same: no copy per round.
+  for (auto _ : state) {
+    Blur(image, 2.0);
+    benchmark::DoNotOptimize(image.Pixels().data());
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+void BM_AddSoftShadow(benchmark::State& state) {
+  ThreadLimit limit(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Image image = Photo();
+    state.ResumeTiming();
+    AddSoftShadow(image, 2, 2, 2, true, 0);
+    benchmark::DoNotOptimize(image.Alpha().data());
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlurRadius2)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddSoftShadow)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace pictavo
+
+BENCHMARK_MAIN();

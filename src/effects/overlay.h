@@ -1,0 +1,58 @@
+// Overlays that give the picture transparency: the watermark layer and its
+// merge into the image, the soft drop shadow, and the nine position names
+// that place a watermark or a text box.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "imaging/colors.h"
+#include "imaging/image.h"
+#include "imaging/image_view.h"
+
+namespace pictavo {
+
+enum class HorizontalRule { Left, Centre, Right };
+enum class VerticalRule { Top, Middle, Bottom };
+
+struct TPosition {
+  const char* Name;
+  HorizontalRule Horizontal;
+  VerticalRule Vertical;
+};
+
+// The position names in the order the editor lists them.
+extern const std::array<TPosition, 9> PositionNames;
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// Top-left corner of a w x h object on a W x H picture, moved by (dx, dy).
+// The name is compared exactly; any other name gives (0, 0) and ignores the
+// offsets.
+Point PlaceByPosition(std::string_view name, int W, int H, int w, int h, int dx, int dy);
+
+// Merges `upper` over `lower` into one picture at (0, 0) covering both
+// rectangles; uncovered pixels take `background` with alpha 0. The result
+// always has an alpha plane.
+Image MergeLayerPair(const Layer& lower, const Layer& upper, TColor background);
+
+// Merges every layer of the view into its image, lowest first, and removes
+// the layers.
+void MergeLayers(ImageView& view);
+
+// Gives the picture a soft shadow in `colour`: its alpha plane blurred and
+// moved by (offsetX, offsetY) shows where the picture was transparent. With
+// `grow` the canvas first grows to make room, the picture centred. The
+// picture gets an alpha plane when it has none.
+void AddSoftShadow(Image& picture, double radius, int offsetX, int offsetY, bool grow,
+                   TColor colour);
+
+// The same without growth, limited to parts of the picture: the blur and the
+// move read and cover only `blurArea`, and only pixels of `finalArea` change.
+void AddSoftShadowInArea(Image& picture, double radius, int offsetX, int offsetY, TColor colour,
+                         const Rect& blurArea, const Rect& finalArea);
+
+}  // namespace pictavo
