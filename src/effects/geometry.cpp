@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -111,18 +112,26 @@ struct Shift {
 
 // Round((prev*f + cur*(4096-f) + 2048) / 4096), the division exact and the
 // rounding half to even, limited to 0..255. In integers: floor division by
-// 4096, then the remainder decides.
-inline uint8_t Blend(int prev, int cur, int f) {
-  const int v = prev * f + cur * (4096 - f) + 2048;
-  int q = v >> 12;  // floor, also for negative v
-  const int r = v & 4095;
-  if (r > 2048 || (r == 2048 && (q & 1) != 0)) ++q;
-  return ClampByte(q);
+// 4096, and a remainder above one half, or of one half on an odd quotient,
+// rounds up.
+[[gnu::always_inline]] inline uint8_t Blend(int prev, int cur, int f) {
+  const int v = cur * 4096 + (prev - cur) * f + 2048;
+  const int q = v >> 12;  // floor, also for negative v
+  return ClampByte(q + ((v & 4095) + (q & 1) > 2048));
 }
 
 template <int C>
-void BlendPixel(uint8_t* out, const uint8_t* prev, const uint8_t* cur, int f) {
+[[gnu::always_inline]] inline void BlendPixel(uint8_t* out, const uint8_t* prev, const uint8_t* cur,
+                                              int f) {
   for (int c = 0; c < C; ++c) out[c] = Blend(prev[c], cur[c], f);
+}
+
+// out[i] = Blend(in[i - C], in[i], f): after its first sample a line blends
+// each byte with the byte C places back, one flat loop that the compiler
+// vectorises. `out` and `in` never overlap.
+template <int C>
+void BlendBytes(uint8_t* __restrict out, const uint8_t* __restrict in, std::size_t count, int f) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = Blend(in[i - C], in[i], f);
 }
 
 template <int C>
@@ -138,25 +147,33 @@ void FillLine(uint8_t* dst, int length, const uint8_t* fill) {
 template <int C>
 void ShearLine(const uint8_t* src, int srcLength, uint8_t* dst, int dstLength, Shift shift,
                const uint8_t* fill, bool antiAlias) {
-  FillLine<C>(dst, dstLength, fill);
-  const int first = std::max(0, -shift.n);
-  const int last = std::min(srcLength, dstLength - shift.n);  // exclusive
+  const int n = shift.n, f = shift.f;
+  // Source samples [first, last) land on destination [begin, end).
+  const int first = std::clamp(-n, 0, srcLength);
+  const int last = std::clamp(dstLength - n, first, srcLength);
+  const int begin = std::clamp(first + n, 0, dstLength);
+  const int end = std::clamp(last + n, begin, dstLength);
+  FillLine<C>(dst, begin, fill);
+  uint8_t* out = dst + static_cast<std::size_t>(begin) * C;
+  const uint8_t* cur = src + static_cast<std::size_t>(first) * C;
+  int filledFrom = end;
   if (!antiAlias) {
-    if (first < last)
-      std::memcpy(dst + static_cast<std::size_t>(first + shift.n) * C,
-                  src + static_cast<std::size_t>(first) * C,
-                  static_cast<std::size_t>(last - first) * C);
-    return;
+    std::memcpy(out, cur, static_cast<std::size_t>(last - first) * C);
+  } else if (first < last) {
+    BlendPixel<C>(out, first == 0 ? fill : cur - C, cur, f);
+    BlendBytes<C>(out + C, cur + C, static_cast<std::size_t>(last - first - 1) * C, f);
+    // The tail sample, when it has room, is always the one right after end.
+    if (f > 0 && last == srcLength && end < dstLength) {
+      BlendPixel<C>(dst + static_cast<std::size_t>(end) * C,
+                    src + static_cast<std::size_t>(srcLength - 1) * C, fill, f);
+      ++filledFrom;
+    }
+  } else if (f > 0 && n + srcLength == 0 && dstLength > 0) {
+    // Every sample dropped off the left edge but the tail lands on column 0.
+    BlendPixel<C>(dst, src + static_cast<std::size_t>(srcLength - 1) * C, fill, f);
+    filledFrom = 1;
   }
-  for (int j = first; j < last; ++j) {
-    const uint8_t* cur = src + static_cast<std::size_t>(j) * C;
-    const uint8_t* prev = j == 0 ? fill : cur - C;
-    BlendPixel<C>(dst + static_cast<std::size_t>(j + shift.n) * C, prev, cur, shift.f);
-  }
-  const int tail = shift.n + srcLength;
-  if (shift.f > 0 && tail >= 0 && tail < dstLength)
-    BlendPixel<C>(dst + static_cast<std::size_t>(tail) * C,
-                  src + static_cast<std::size_t>(srcLength - 1) * C, fill, shift.f);
+  FillLine<C>(dst + static_cast<std::size_t>(filledFrom) * C, dstLength - filledFrom, fill);
 }
 
 // Horizontal shear: row y of `src` moves right by shifts[y].
@@ -168,26 +185,58 @@ void ShearRows(Plane<C> src, Plane<C> dst, const std::vector<Shift>& shifts, con
 }
 
 // Vertical shear: column x of `src` moves down by shifts[x]. The same rule as
-// ShearLine, worked out per destination pixel so that both pictures are
-// walked row by row.
+// ShearLine, worked out per destination pixel; `dst` holds the destination
+// rows from `firstRow` on. Neighbouring columns move by different amounts, so
+// the rows are walked in strips of columns, which keeps the source rows they
+// read in cache.
 template <int C>
-void ShearColumns(Plane<C> src, Plane<C> dst, const std::vector<Shift>& shifts, const uint8_t* fill,
-                  bool antiAlias) {
+void ShearColumns(Plane<C> src, Plane<C> dst, int firstRow, const std::vector<Shift>& shifts,
+                  const uint8_t* fill, bool antiAlias) {
+  constexpr int kStrip = 64;
   const int h = src.height;
-  for (int y = 0; y < dst.height; ++y) {
-    uint8_t* out = dst.Row(y);
-    for (int x = 0; x < dst.width; ++x, out += C) {
-      const Shift shift = shifts[x];
-      const int j = y - shift.n;  // the source row landing here
-      if (j < 0 || j > h || (j == h && (!antiAlias || shift.f <= 0)))
-        Put<C>(out, fill);
-      else if (!antiAlias)
-        Put<C>(out, src.At(x, j));
-      else if (j == h)
-        BlendPixel<C>(out, src.At(x, h - 1), fill, shift.f);
-      else
-        BlendPixel<C>(out, j == 0 ? fill : src.At(x, j - 1), src.At(x, j), shift.f);
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(src.Stride());
+  for (int x0 = 0; x0 < dst.width; x0 += kStrip) {
+    const int x1 = std::min(x0 + kStrip, dst.width);
+    for (int r = 0; r < dst.height; ++r) {
+      uint8_t* out = dst.At(x0, r);
+      const uint8_t* column = src.data + static_cast<std::ptrdiff_t>(x0) * C;  // in source row 0
+      for (int x = x0; x < x1; ++x, out += C, column += C) {
+        const Shift shift = shifts[x];
+        const int j = firstRow + r - shift.n;  // the source row landing here
+        if (static_cast<unsigned>(j) < static_cast<unsigned>(h)) {
+          const uint8_t* cur = column + j * stride;
+          if (antiAlias)
+            BlendPixel<C>(out, j == 0 ? fill : cur - stride, cur, shift.f);
+          else
+            Put<C>(out, cur);
+        } else if (j == h && antiAlias && shift.f > 0) {
+          BlendPixel<C>(out, column + (h - 1) * stride, fill, shift.f);
+        } else {
+          Put<C>(out, fill);
+        }
+      }
     }
+  }
+}
+
+// Shears 2 and 3 together, a band of rows at a time: the vertical shear of
+// `src` fills a band, whose rows the last shear then moves into `dst`. Rows
+// of `dst` from `begin` to `end`. The whole vertically sheared picture is
+// never held.
+template <int C>
+void ShearColumnsThenRows(Plane<C> src, Plane<C> dst, int begin, int end,
+                          const std::vector<Shift>& columnShifts,
+                          const std::vector<Shift>& rowShifts, const uint8_t* fill,
+                          bool antiAlias) {
+  constexpr int kBand = 32;
+  auto storage = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(kBand) *
+                                                           static_cast<std::size_t>(src.width) * C);
+  for (int y0 = begin; y0 < end; y0 += kBand) {
+    const Plane<C> band{storage.get(), src.width, std::min(kBand, end - y0)};
+    ShearColumns(src, band, y0, columnShifts, fill, antiAlias);
+    for (int r = 0; r < band.height; ++r)
+      ShearLine<C>(band.Row(r), band.width, dst.Row(y0 + r), dst.width, rowShifts[y0 + r], fill,
+                   antiAlias);
   }
 }
 
@@ -236,14 +285,11 @@ void ShearRotate(Image& image, double c, bool antiAlias, TColor background) {
   Image result = NewLike(image, static_cast<int>(wf), static_cast<int>(L), 0);
   ForEachPlane(image, result, background, 0, [&](auto src, auto dst, const uint8_t* fill) {
     constexpr int C = decltype(src)::kChannels;
-    std::vector<uint8_t> buffer1(static_cast<std::size_t>(g) * h * C);
-    Plane<C> sheared1{buffer1.data(), static_cast<int>(g), h};
-    ShearRows(src, sheared1, shifts1, fill, antiAlias);
-    std::vector<uint8_t> buffer2(static_cast<std::size_t>(g) * static_cast<std::size_t>(L) * C);
-    Plane<C> sheared2{buffer2.data(), static_cast<int>(g), static_cast<int>(L)};
-    ShearColumns(sheared1, sheared2, shifts2, fill, antiAlias);
-    buffer1 = {};
-    ShearRows(sheared2, dst, shifts3, fill, antiAlias);
+    // Every byte of the buffer is written, so it starts uninitialised.
+    auto buffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(g) * h * C);
+    const Plane<C> sheared{buffer.get(), static_cast<int>(g), h};
+    ShearRows(src, sheared, shifts1, fill, antiAlias);
+    ShearColumnsThenRows(sheared, dst, 0, dst.height, shifts2, shifts3, fill, antiAlias);
   });
   image = std::move(result);
 }
