@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "imaging/image.h"
+#include "engine/run_host.h"
 #include "imaging/image_file.h"
 
 namespace pictavo::testing {
@@ -27,6 +29,20 @@ inline void WritePicture(const std::string& path, int w = 4, int h = 2) {
   SaveImageFile(path + ".tmp.png", Gradient(w, h));
   std::filesystem::rename(path + ".tmp.png", path);
 }
+
+// Answers the overwrite question from a script and records the paths asked.
+class ScriptedPrompt : public IOverwritePrompt {
+ public:
+  explicit ScriptedPrompt(std::vector<OverwriteAnswer> answers) : answers_(std::move(answers)) {}
+  OverwriteAnswer Ask(const std::string& path) override {
+    asked.push_back(path);
+    return answers_.at(asked.size() - 1);
+  }
+  std::vector<std::string> asked;
+
+ private:
+  std::vector<OverwriteAnswer> answers_;
+};
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 

@@ -19,22 +19,10 @@ namespace pictavo {
 namespace {
 
 using testing::Exists;
+using testing::ScriptedPrompt;
 using testing::TempDir;
 using testing::WritePicture;
 using Lines = std::vector<std::string>;
-
-class ScriptedPrompt : public IOverwritePrompt {
- public:
-  explicit ScriptedPrompt(std::vector<OverwriteAnswer> answers) : answers_(std::move(answers)) {}
-  OverwriteAnswer Ask(const std::string& path) override {
-    asked.push_back(path);
-    return answers_.at(asked.size() - 1);
-  }
-  std::vector<std::string> asked;
-
- private:
-  std::vector<OverwriteAnswer> answers_;
-};
 
 Image Load(const std::string& path) { return LoadImageFile(path); }
 

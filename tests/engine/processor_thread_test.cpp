@@ -21,6 +21,7 @@ namespace pictavo {
 namespace {
 
 using testing::Exists;
+using testing::ScriptedPrompt;
 using testing::TempDir;
 using testing::WritePicture;
 using Lines = std::vector<std::string>;
@@ -51,19 +52,6 @@ class FakeErrorList : public IErrorList {
     lines.insert(lines.end(), more.begin(), more.end());
   }
   Lines lines;
-};
-
-class AnswerPrompt : public IOverwritePrompt {
- public:
-  explicit AnswerPrompt(std::vector<OverwriteAnswer> answers) : answers_(std::move(answers)) {}
-  OverwriteAnswer Ask(const std::string& path) override {
-    asked.push_back(path);
-    return answers_.at(asked.size() - 1);
-  }
-  Lines asked;
-
- private:
-  std::vector<OverwriteAnswer> answers_;
 };
 
 // Queues the runs' calls; the test thread carries them out with Pump.
@@ -193,7 +181,7 @@ TEST_F(ProcessorThreadTest, NoToAllSkipsTheRestWithoutErrors) {
   const auto files = Pictures(6);
   std::filesystem::create_directory(dir.File("out"));
   for (const std::string& f : files) testing::WriteFile(Output(f), "old");
-  AnswerPrompt prompt({OverwriteAnswer::Yes, OverwriteAnswer::NoToAll});
+  ScriptedPrompt prompt({OverwriteAnswer::Yes, OverwriteAnswer::NoToAll});
   TProcessorThread::Start("", files, Rotator(true), &bar, &errors, host, &prompt);
   host.Finish();
   EXPECT_EQ(prompt.asked.size(), 2u);
@@ -208,7 +196,7 @@ TEST_F(ProcessorThreadTest, YesToAllMovesTheWorkToTheWorker) {
   const auto files = Pictures(5);
   std::filesystem::create_directory(dir.File("out"));
   for (const std::string& f : files) testing::WriteFile(Output(f), "old");
-  AnswerPrompt prompt({OverwriteAnswer::YesToAll});
+  ScriptedPrompt prompt({OverwriteAnswer::YesToAll});
   TProcessorThread::Start("", files, Rotator(true), &bar, &errors, host, &prompt);
   host.Finish();
   EXPECT_EQ(prompt.asked.size(), 1u);
