@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "effects/effect_table.h"
+#include "effects/parallel.h"
 #include "effects/pixel_math.h"
 #include "imaging/codec.h"
 #include "platform/error.h"
@@ -68,15 +69,16 @@ void Put(uint8_t* dst, const uint8_t* src) {
 
 // ---- Quarter turns ----------------------------------------------------------
 
-// Turns by `quarters` counter-clockwise quarter turns (1, 2 or 3). Walks the
-// destination in tiles so that the column reads of the source stay in cache.
+// Turns by `quarters` counter-clockwise quarter turns (1, 2 or 3), the
+// destination rows from `begin` to `end`. Walks the destination in tiles so
+// that the column reads of the source stay in cache.
 template <int C>
-void TurnPlane(Plane<C> src, Plane<C> dst, int quarters) {
+void TurnPlane(Plane<C> src, Plane<C> dst, int quarters, int begin, int end) {
   const int w = src.width, h = src.height;
   constexpr int kTile = 64;
-  for (int ty = 0; ty < dst.height; ty += kTile)
+  for (int ty = begin; ty < end; ty += kTile)
     for (int tx = 0; tx < dst.width; tx += kTile)
-      for (int y = ty; y < std::min(ty + kTile, dst.height); ++y) {
+      for (int y = ty; y < std::min(ty + kTile, end); ++y) {
         uint8_t* out = dst.At(tx, y);
         for (int x = tx; x < std::min(tx + kTile, dst.width); ++x, out += C) {
           // Counter-clockwise: source (x, y) goes to (y, W-1-x); clockwise to
@@ -96,8 +98,10 @@ void TurnQuarters(Image& image, int quarters) {
   const int w = swapSides ? image.Height() : image.Width();
   const int h = swapSides ? image.Width() : image.Height();
   Image result = NewLike(image, w, h, 0);
-  ForEachPlane(image, result, 0, 0,
-               [&](auto src, auto dst, const uint8_t*) { TurnPlane(src, dst, quarters); });
+  ForEachPlane(image, result, 0, 0, [&](auto src, auto dst, const uint8_t*) {
+    ParallelRows(dst.height, dst.Stride(),
+                 [&](int begin, int end) { TurnPlane(src, dst, quarters, begin, end); });
+  });
   image = std::move(result);
 }
 
@@ -180,8 +184,10 @@ void ShearLine(const uint8_t* src, int srcLength, uint8_t* dst, int dstLength, S
 template <int C>
 void ShearRows(Plane<C> src, Plane<C> dst, const std::vector<Shift>& shifts, const uint8_t* fill,
                bool antiAlias) {
-  for (int y = 0; y < src.height; ++y)
-    ShearLine<C>(src.Row(y), src.width, dst.Row(y), dst.width, shifts[y], fill, antiAlias);
+  ParallelRows(src.height, dst.Stride(), [&](int begin, int end) {
+    for (int y = begin; y < end; ++y)
+      ShearLine<C>(src.Row(y), src.width, dst.Row(y), dst.width, shifts[y], fill, antiAlias);
+  });
 }
 
 // Vertical shear: column x of `src` moves down by shifts[x]. The same rule as
@@ -289,7 +295,9 @@ void ShearRotate(Image& image, double c, bool antiAlias, TColor background) {
     auto buffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(g) * h * C);
     const Plane<C> sheared{buffer.get(), static_cast<int>(g), h};
     ShearRows(src, sheared, shifts1, fill, antiAlias);
-    ShearColumnsThenRows(sheared, dst, 0, dst.height, shifts2, shifts3, fill, antiAlias);
+    ParallelRows(dst.height, sheared.Stride() + dst.Stride(), [&](int begin, int end) {
+      ShearColumnsThenRows(sheared, dst, begin, end, shifts2, shifts3, fill, antiAlias);
+    });
   });
   image = std::move(result);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effects/effect_table.h"
+#include "effects/parallel.h"
 #include "platform/error.h"
 
 namespace pictavo {
@@ -233,6 +234,27 @@ TEST(Geometry, ShearBlendRoundsOddFlatValuesUp) {
   view.image = Greys(Grid(8, std::vector<int>(8, 51)));
   Rotate(view, 5, true, 0);
   EXPECT_EQ(view.image.Pixel(view.image.Width() / 2, view.image.Height() / 2)[0], 52);
+}
+
+// Rows are split across threads in bands; the bands must meet exactly.
+TEST(Geometry, ThreadsGiveTheSameResultAsOne) {
+  Image source(900, 700);
+  source.EnsureAlpha();
+  uint32_t seed = 1;
+  for (uint8_t& b : source.Pixels())
+    b = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 24);
+  for (uint8_t& b : source.Alpha())
+    b = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 24);
+  for (double angle : {30.0, -12.5, 90.0, 180.0}) {
+    ImageView threaded, serial;
+    threaded.image = serial.image = source;
+    Rotate(threaded, angle, true, 0x123456);
+    {
+      ThreadLimit one(1);
+      Rotate(serial, angle, true, 0x123456);
+    }
+    EXPECT_EQ(threaded.image, serial.image) << angle;
+  }
 }
 
 // ---- Crop -------------------------------------------------------------------
