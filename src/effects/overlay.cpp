@@ -269,12 +269,13 @@ Image LoadWatermark(const std::string& path) {
   }
 }
 
-// Round(percent * 255 / 100), limited to 0..255.
+}  // namespace
+
 uint8_t TransparencyOfPercent(int percent) {
+  // percent * 255 / 100 is exact in doubles when it ends in .5, so the
+  // halves go to even as they should.
   return static_cast<uint8_t>(Round(std::clamp(percent * 255.0 / 100.0, 0.0, 255.0)));
 }
-
-}  // namespace
 
 void WaterMarkEffect(ImageView& view, const TEffParams& params) {
   const std::string file = params.GetStr("ImageFile", "");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "imaging/colors.h"
@@ -33,6 +34,10 @@ struct Point {
 // The name is compared exactly; any other name gives (0, 0) and ignores the
 // offsets.
 Point PlaceByPosition(std::string_view name, int W, int H, int w, int h, int dx, int dy);
+
+// A layer or object transparency from an "Opacity" percent:
+// Round(percent * 255 / 100), limited to 0..255.
+uint8_t TransparencyOfPercent(int percent);
 
 // Merges `upper` over `lower` into one picture at (0, 0) covering both
 // rectangles; uncovered pixels take `background` with alpha 0. The result

@@ -13,6 +13,5 @@ namespace {
 
 }  // namespace
 
-void TextEffect(ImageView&, const TEffParams&) { NotAvailable("Text"); }
 
 }  // namespace pictavo

@@ -1,0 +1,495 @@
+// Text objects and the Text effect: fonts through fontconfig and FreeType,
+// the layout in the box, the drawing at twice the size and its reduction.
+#include "effects/text.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include "effects/comma_text.h"
+#include "effects/effect_table.h"
+#include "effects/overlay.h"
+#include "effects/pixel_math.h"
+#include "effects/resample.h"
+#include "imaging/codec.h"
+#include "platform/error.h"
+
+namespace pictavo {
+
+// ---------------------------------------------------------------- fonts
+
+FontFile FindFontFile(std::string_view familyName) {
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) throw Error("Text: out of memory looking for a font");
+  const std::string family(familyName);
+  if (!family.empty())
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);  // outlines, for the drawing at twice the size
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  FontFile found;
+  FcChar8* path = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+    found.path = reinterpret_cast<const char*>(path);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &found.index) != FcResultMatch) found.index = 0;
+  }
+  if (match) FcPatternDestroy(match);
+  if (found.path.empty()) throw Error("Text: no font is installed to draw \"" + family + "\"");
+  return found;
+}
+
+namespace {
+
+// Beyond this the glyphs of one character would dwarf any picture; it keeps
+// FreeType's sizes and the rasteriser's coordinates in their safe ranges.
+constexpr int64_t kMaxFontPixels = 16384;
+
+// A missing or zero "FontSize" takes the editor's default.
+constexpr int kDefaultFontHeight = 16;
+
+}  // namespace
+
+struct TextFont::Impl {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  int ascent = 0;
+  int descent = 0;
+  mutable std::unordered_map<char32_t, int> advances;
+  ~Impl() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+TextFont::TextFont(const FontFile& file, int fontHeight, int scale)
+    : impl_(std::make_unique<Impl>()) {
+  if (FT_Init_FreeType(&impl_->library)) throw Error("Text: the font engine cannot start");
+  if (FT_New_Face(impl_->library, file.path.c_str(), file.index, &impl_->face))
+    throw Error("Text: cannot read the font file " + file.path);
+  FT_Face face = impl_->face;
+  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+    throw Error("Text: the font " + file.path + " has no outlines");
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+
+  // The cell is the OS/2 table's Windows ascent plus descent, as the font's
+  // pixel height of the system the parameters come from means it.
+  double ascUnits = face->ascender, descUnits = -face->descender;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    ascUnits = os2->usWinAscent;
+    descUnits = os2->usWinDescent;
+  }
+  if (ascUnits + descUnits <= 0) ascUnits = face->units_per_EM, descUnits = 0;
+  const int64_t height =
+      std::llabs(static_cast<int64_t>(fontHeight == 0 ? kDefaultFontHeight : fontHeight)) * scale;
+  if (height > kMaxFontPixels)
+    throw Error("Text: the font size " + std::to_string(fontHeight) + " is too large");
+  const double upem = face->units_per_EM;
+  const double em = fontHeight >= 0 ? height * upem / (ascUnits + descUnits) : double(height);
+  FT_Size_RequestRec request{};
+  request.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
+  request.height = std::max<FT_Long>(Round64(em * 64), 1);
+  if (FT_Request_Size(face, &request))
+    throw Error("Text: the font " + file.path + " cannot be used at size " +
+                std::to_string(fontHeight));
+  // TrueType fonts may round the em to whole pixels: measure with the scale
+  // actually set. A cell height keeps its exact total.
+  const double pixelsPerUnit = face->size->metrics.y_scale / 65536.0 / 64.0;
+  impl_->ascent = Round(ascUnits * pixelsPerUnit);
+  impl_->descent =
+      fontHeight >= 0 ? static_cast<int>(height) - impl_->ascent : Round(descUnits * pixelsPerUnit);
+}
+
+TextFont::~TextFont() = default;
+
+int TextFont::Ascent() const { return impl_->ascent; }
+int TextFont::Descent() const { return impl_->descent; }
+
+int TextFont::Advance(char32_t code) const {
+  auto found = impl_->advances.find(code);
+  if (found != impl_->advances.end()) return found->second;
+  FT_Face face = impl_->face;
+  int advance = 0;
+  // Unhinted, so that the advances scale exactly with the size.
+  if (!FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+    advance = Round(face->glyph->linearHoriAdvance / 65536.0);
+  impl_->advances.emplace(code, advance);
+  return advance;
+}
+
+bool TextFont::Draw(char32_t code, int64_t penX, int64_t baseline, const Rect& clip, uint8_t* plane,
+                    std::size_t stride, uint8_t value) const {
+  FT_Face face = impl_->face;
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
+      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+    return false;
+  FT_Outline* outline = &face->glyph->outline;
+  FT_BBox box;
+  FT_Outline_Get_CBox(outline, &box);
+  // The glyph's pixel rectangle (y down), cut to the clip: only that part is
+  // rasterised, so a huge glyph costs no more than the area it can touch.
+  const int64_t x0 = std::max<int64_t>(penX + (box.xMin >> 6), clip.left);
+  const int64_t x1 = std::min<int64_t>(penX + ((box.xMax + 63) >> 6), clip.right);
+  const int64_t y0 = std::max<int64_t>(baseline - ((box.yMax + 63) >> 6), clip.top);
+  const int64_t y1 = std::min<int64_t>(baseline - (box.yMin >> 6), clip.bottom);
+  if (x1 <= x0 || y1 <= y0) return false;
+  const int width = static_cast<int>(x1 - x0), rows = static_cast<int>(y1 - y0);
+  const int pitch = (width + 7) / 8;
+  std::vector<unsigned char> bits(static_cast<std::size_t>(pitch) * rows, 0);
+  FT_Bitmap bitmap{};
+  bitmap.rows = static_cast<unsigned>(rows);
+  bitmap.width = static_cast<unsigned>(width);
+  bitmap.pitch = pitch;
+  bitmap.buffer = bits.data();
+  bitmap.pixel_mode = FT_PIXEL_MODE_MONO;
+  bitmap.num_grays = 2;
+  // The bitmap's lower left corner is the outline's origin; its top row is
+  // picture row y0.
+  FT_Outline_Translate(outline, static_cast<FT_Pos>((penX - x0) * 64),
+                       static_cast<FT_Pos>((y0 + rows - baseline) * 64));
+  if (FT_Outline_Get_Bitmap(impl_->library, outline, &bitmap)) return false;
+  bool inked = false;
+  for (int r = 0; r < rows; ++r) {
+    const unsigned char* row = bits.data() + static_cast<std::size_t>(r) * pitch;
+    uint8_t* out = plane + static_cast<std::size_t>(y0 + r) * stride + static_cast<std::size_t>(x0);
+    for (int x = 0; x < width; ++x)
+      if (row[x >> 3] & (0x80 >> (x & 7))) {
+        out[x] = value;
+        inked = true;
+      }
+  }
+  return inked;
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+// UTF-8 to code points; a byte that starts no valid sequence stands for
+// itself (Latin-1), so that no text is lost.
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t code = b;
+    if (b >= 0xC2 && b <= 0xDF) extra = 1, code = b & 0x1F;
+    if (b >= 0xE0 && b <= 0xEF) extra = 2, code = b & 0x0F;
+    if (b >= 0xF0 && b <= 0xF4) extra = 3, code = b & 0x07;
+    bool valid = extra > 0 && i + extra < text.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      valid = (c & 0xC0) == 0x80;
+      code = (code << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and codes past U+10FFFF are no characters.
+    static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    valid = valid && code >= kLeast[extra] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    if (valid) {
+      out.push_back(code);
+      i += static_cast<std::size_t>(extra) + 1;
+    } else {
+      out.push_back(b);
+      ++i;
+    }
+  }
+  return out;
+}
+
+// Control characters (codes below 31) and DEL are laid out as blanks.
+inline char32_t LaidOutAs(char32_t c) { return c < 31 || c == 127 ? U' ' : c; }
+
+}  // namespace
+
+std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, int64_t left,
+                                 int64_t top, int64_t width, int64_t height, int alignment,
+                                 int scale) {
+  const int64_t usableLeft = (left + 1) * scale, usableTop = (top + 1) * scale;
+  const int64_t usableWidth = (width - 2) * scale;
+  const int64_t usableBottom = (top + height - 1) * scale;
+  const int64_t margin = 2 * int64_t{scale};  // a line ends 2 pixels short of the edge
+  const int64_t lineHeight = int64_t{font.Ascent()} + font.Descent();
+
+  // Paragraphs end at line breaks (LF, CR LF or CR); a break at the very end
+  // ends the last line rather than starting an empty one.
+  const std::u32string all = DecodeUtf8(text);
+  std::vector<std::u32string> paragraphs(1);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == U'\r' || all[i] == U'\n') {
+      if (all[i] == U'\r' && i + 1 < all.size() && all[i + 1] == U'\n') ++i;
+      paragraphs.emplace_back();
+    } else {
+      paragraphs.back().push_back(LaidOutAs(all[i]));
+    }
+  }
+  if (paragraphs.back().empty()) paragraphs.pop_back();
+
+  std::vector<TextLine> lines;
+  int64_t y = usableTop;
+  auto addLine = [&](const std::u32string& p, std::size_t begin, std::size_t end, bool last) {
+    TextLine line;
+    line.top = y;
+    line.baseline = y + font.Ascent();
+    line.drawn = line.baseline < usableBottom;
+    y += lineHeight;
+    std::vector<int64_t> advances;
+    int64_t lineWidth = 0;
+    int blanks = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      advances.push_back(font.Advance(p[i]));
+      lineWidth += advances.back();
+      if (p[i] == U' ') ++blanks;
+    }
+    const int64_t room = usableWidth - lineWidth;
+    int64_t x = usableLeft;
+    if (alignment == 1) x += room;
+    if (alignment == 2) x += room / 2;
+    const std::size_t count = end - begin;
+    // Justified lines spread the room over their blanks, or between their
+    // characters when they have none; a paragraph's last line stays left.
+    const bool justify = alignment == 3 && !last && room > 0 && count > 1;
+    const int64_t shares = blanks > 0 ? blanks : static_cast<int64_t>(count) - 1;
+    int64_t shareIndex = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      line.chars.push_back({p[begin + k], x});
+      x += advances[k];
+      if (justify && (blanks > 0 ? p[begin + k] == U' ' : k + 1 < count)) {
+        // The first (room mod shares) shares take one pixel more.
+        x += room / shares + (shareIndex < room % shares ? 1 : 0);
+        ++shareIndex;
+      }
+    }
+    lines.push_back(std::move(line));
+  };
+
+  for (const std::u32string& p : paragraphs) {
+    if (p.empty()) {
+      addLine(p, 0, 0, true);
+      continue;
+    }
+    std::size_t start = 0;
+    while (start < p.size()) {
+      int64_t x = 0;
+      std::size_t lastBlank = std::u32string::npos, end = p.size(), next = p.size();
+      for (std::size_t i = start; i < p.size(); ++i) {
+        const int64_t advance = font.Advance(p[i]);
+        if (i > start && x + advance + margin >= usableWidth) {
+          if (p[i] == U' ') {  // wrapping at this very blank drops it
+            end = i;
+            next = i + 1;
+          } else if (lastBlank != std::u32string::npos) {
+            end = lastBlank;
+            next = lastBlank + 1;
+          } else {
+            end = next = i;
+          }
+          break;
+        }
+        x += advance;
+        if (p[i] == U' ') lastBlank = i;
+      }
+      addLine(p, start, end, next >= p.size());
+      start = next;
+    }
+  }
+  return lines;
+}
+
+// ---------------------------------------------------------------- drawing
+
+namespace {
+
+int ClampToInt(int64_t v) {
+  return static_cast<int>(
+      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+Rect Grown(const Rect& r, int by) {
+  return Rect{r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+// Blends the reduced text (colour and coverage, `width` columns from column
+// `left` of the picture, every row) onto the picture:
+// image := text * a + image * (1 - a), a = coverage / 255, rounded.
+void Blend(Image& image, int left, int width, const uint8_t* colour, const uint8_t* coverage) {
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint8_t* cover = coverage + static_cast<std::size_t>(y) * width;
+    const uint8_t* text = colour + static_cast<std::size_t>(y) * width * 3;
+    uint8_t* out = image.Pixel(left, y);
+    for (int x = 0; x < width; ++x) {
+      const int a = cover[x];
+      if (a == 0) continue;
+      for (int c = 0; c < 3; ++c) {
+        const int i = 3 * x + c;
+        out[i] = static_cast<uint8_t>((text[i] * a + out[i] * (255 - a) + 127) / 255);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void DrawTextObject(Image& image, const TextObject& object, TextReduction reduction) {
+  if (image.Empty() || object.text.empty() || object.transparency == 0) return;
+  const int W = image.Width(), H = image.Height();
+  const int64_t left = object.box.left, top = object.box.top;
+  const int64_t width = int64_t{object.box.right} - object.box.left;
+  const int64_t height = int64_t{object.box.bottom} - object.box.top;
+  const FontFile file =
+      object.fontFile.empty() ? FindFontFile(object.fontName) : FontFile{object.fontFile, 0};
+  const TextFont font(file, object.fontHeight, 2);
+  const std::vector<TextLine> lines =
+      LayoutText(object.text, font, left, top, width, height, object.alignment, 2);
+
+  // The scratch picture is 2W x 2H: the text colour everywhere, coverage 0
+  // but where glyphs set it to the object's transparency. Glyphs stay
+  // inside the usable area, so that the reduction cannot reach past the box.
+  const int64_t sw = int64_t{W} * 2, sh = int64_t{H} * 2;
+  if (sw > kMaxPixels || sh > kMaxPixels)
+    throw Error("Text: a " + std::to_string(W) + " x " + std::to_string(H) +
+                " picture is too large to draw text on");
+  auto clipped = [sw, sh](int64_t l, int64_t t, int64_t r, int64_t b) {
+    return Rect{
+        ClampToInt(std::clamp<int64_t>(l, 0, sw)), ClampToInt(std::clamp<int64_t>(t, 0, sh)),
+        ClampToInt(std::clamp<int64_t>(r, 0, sw)), ClampToInt(std::clamp<int64_t>(b, 0, sh))};
+  };
+  const Rect clip =
+      clipped((left + 1) * 2, (top + 1) * 2, (left + width - 1) * 2, (top + height - 1) * 2);
+  if (clip.Empty()) return;
+  // Coverage can only appear inside the usable area, or with the shadow
+  // inside the box enlarged by 14 scratch pixels. Rows outside that stay
+  // uniform, so only the band of rows holding it is drawn; the whole
+  // scratch form is the literal one.
+  const int shadowReach = object.shadow ? 14 : 0;
+  Rect live = object.shadow
+                  ? clipped(left * 2 - shadowReach, top * 2 - shadowReach,
+                            (left + width) * 2 + shadowReach, (top + height) * 2 + shadowReach)
+                  : clip;
+  if (reduction == TextReduction::WholeScratch)
+    live = Rect{0, 0, static_cast<int>(sw), static_cast<int>(sh)};
+  const int bandTop = live.top, bandRows = live.Height();
+
+  Image band(static_cast<int>(sw), bandRows);
+  band.Fill(object.color);
+  band.EnsureAlpha(0);
+  const Rect bandClip{clip.left, clip.top - bandTop, clip.right, clip.bottom - bandTop};
+  bool inked = false;
+  for (const TextLine& line : lines) {
+    if (!line.drawn) continue;
+    for (const TextLine::Char& c : line.chars)
+      if (c.code != U' ')
+        inked |= font.Draw(c.code, c.x, line.baseline - bandTop, bandClip, band.Alpha().data(),
+                           static_cast<std::size_t>(sw), object.transparency);
+  }
+  // Nothing inked reduces to no coverage anywhere: the picture stays as it is.
+  if (!inked) return;
+
+  if (object.shadow) {
+    // Radius 1 and offset (1, 1) in picture pixels, limited to the box and
+    // its surroundings.
+    auto near = [](int64_t v, int64_t size) {
+      return static_cast<int>(std::clamp<int64_t>(v, -64, size + 64));
+    };
+    const Rect box2{near(left * 2, sw), near(top * 2 - bandTop, bandRows),
+                    near((left + width) * 2, sw), near((top + height) * 2 - bandTop, bandRows)};
+    AddSoftShadowInArea(band, 2, 2, 2, MakeColor(0, 0, 0), Grown(box2, 7), Grown(box2, 14));
+  }
+
+  if (reduction == TextReduction::WholeScratch) {
+    Resample(band, W, H, 1);
+    Blend(image, 0, W, band.Pixels().data(), band.Alpha().data());
+    return;
+  }
+
+  // The reduction in its two passes. Rows: the band alone, to the new width
+  // (rows are independent; its height stays, which leaves the columns as
+  // they are). Columns: full height again, the rows outside the band as
+  // the row pass leaves them, grey (transparent pixels turn grey before the
+  // reduction) and transparent, but only for the picture columns that the
+  // band's coverage can reach: a column x takes source columns within 3 of
+  // 2x + x / (W - 1), so 4 columns either side of half the live area are
+  // enough. The two planes go through the filter's method apart, since the
+  // grey rule belongs to the start of the reduction only.
+  Resample(band, W, bandRows, 1);
+  const int x0 = std::max(live.left / 2 - 4, 0), x1 = std::min((live.right + 1) / 2 + 4, W);
+  const int cols = x1 - x0;
+  std::vector<uint8_t> colour(static_cast<std::size_t>(cols) * 3 * static_cast<std::size_t>(sh),
+                              128);
+  std::vector<uint8_t> coverage(static_cast<std::size_t>(cols) * static_cast<std::size_t>(sh), 0);
+  for (int y = 0; y < bandRows; ++y) {
+    const std::size_t row = static_cast<std::size_t>(bandTop + y);
+    std::memcpy(colour.data() + row * cols * 3, band.Pixel(x0, y),
+                static_cast<std::size_t>(cols) * 3);
+    std::memcpy(coverage.data() + row * cols, band.AlphaRow(y) + x0,
+                static_cast<std::size_t>(cols));
+  }
+  const ResampleFilter& triangle = FindResampleFilter(1);
+  std::vector<uint8_t> reducedColour(static_cast<std::size_t>(cols) * 3 * H);
+  std::vector<uint8_t> reducedCoverage(static_cast<std::size_t>(cols) * H);
+  triangle.method({colour.data(), cols, static_cast<int>(sh), 3},
+                  {reducedColour.data(), cols, H, 3}, triangle);
+  triangle.method({coverage.data(), cols, static_cast<int>(sh), 1},
+                  {reducedCoverage.data(), cols, H, 1}, triangle);
+  Blend(image, x0, cols, reducedColour.data(), reducedCoverage.data());
+}
+
+namespace {
+
+// The first `count` characters of a UTF-8 text.
+std::string FirstCharacters(const std::string& text, std::size_t count) {
+  std::size_t i = 0, n = 0;
+  while (i < text.size() && n < count) {
+    ++i;
+    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+    ++n;
+  }
+  return text.substr(0, i);
+}
+
+}  // namespace
+
+void RenderTextObjects(ImageView& view) {
+  std::vector<TextObject> objects = std::move(view.textObjects);
+  view.textObjects.clear();
+  for (const TextObject& object : objects) DrawTextObject(view.image, object);
+}
+
+void TextEffect(ImageView& view, const TEffParams& params) {
+  std::string text;
+  for (const std::string& line : CommaTextToLines(params.GetStr("Text", ""))) text += line + "\n";
+  TextObject object;
+  object.text = std::move(text);
+  object.fontName = FirstCharacters(params.GetStr("FontName", ""), 31);
+  object.fontHeight = params.GetInt("FontSize", 0);
+  object.color = ResolveColor(static_cast<TColor>(params.GetInt("FontColor", 0)));
+  object.transparency = TransparencyOfPercent(params.GetInt("Opacity", 0));
+  object.alignment = params.GetInt("Alignment", 0);
+  object.shadow = params.GetBool("Shadow", false);
+  const int w = params.GetInt("Width", 0), h = params.GetInt("Height", 0);
+  const Point at =
+      PlaceByPosition(params.GetStr("Position", ""), view.image.Width(), view.image.Height(), w, h,
+                      params.GetInt("XOffset", 0), params.GetInt("YOffset", 0));
+  object.box = Rect{at.x, at.y, ClampToInt(int64_t{at.x} + w), ClampToInt(int64_t{at.y} + h)};
+  view.textObjects.push_back(std::move(object));
+  RenderTextObjects(view);
+}
+
+}  // namespace pictavo

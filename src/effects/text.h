@@ -1,0 +1,83 @@
+// Text objects: the font behind them, their layout in the text box, and
+// their drawing into the picture at twice its size with monochrome glyphs,
+// reduced with the triangle filter.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "imaging/image_view.h"
+
+namespace pictavo {
+
+// The file (and face index within it) of the installed font that best
+// matches a family name, or a substitute when the name is not installed.
+struct FontFile {
+  std::string path;
+  int index = 0;
+};
+FontFile FindFontFile(std::string_view familyName);
+
+// One face at one pixel height. `fontHeight` is in image pixels, positive
+// for the cell height (ascent plus descent), negative for the character
+// height (the em); `scale` multiplies every size (2 for the drawing).
+class TextFont {
+ public:
+  TextFont(const FontFile& file, int fontHeight, int scale);
+  ~TextFont();
+  TextFont(const TextFont&) = delete;
+  TextFont& operator=(const TextFont&) = delete;
+
+  int Ascent() const;
+  int Descent() const;
+  // Advance width of a character in whole pixels.
+  int Advance(char32_t code) const;
+  // Sets plane[y * stride + x] = value for every pixel of the character's
+  // monochrome shape, its origin at (penX, baseline), inside `clip`; returns
+  // whether any pixel was set.
+  bool Draw(char32_t code, int64_t penX, int64_t baseline, const Rect& clip, uint8_t* plane,
+            std::size_t stride, uint8_t value) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// One laid-out line: its characters with the left end of each, and its
+// baseline, all in the coordinates of the layout.
+struct TextLine {
+  struct Char {
+    char32_t code;
+    int64_t x;
+  };
+  std::vector<Char> chars;
+  int64_t top = 0;
+  int64_t baseline = 0;
+  bool drawn = false;  // the baseline lies above the bottom of the usable area
+};
+
+// Lays the text (UTF-8, line breaks ending lines) out inside `usable`, the
+// box less its one-pixel margin, all sizes multiplied by `scale`.
+// Alignment: 0 left, 1 right, 2 centred, 3 justified.
+std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, int64_t left,
+                                 int64_t top, int64_t width, int64_t height, int alignment,
+                                 int scale);
+
+// How the drawing at twice the size is reduced: the whole 2W x 2H scratch
+// picture as written, or only the rows and columns the text can reach,
+// which gives the same picture with a fraction of the memory and time.
+enum class TextReduction { Band, WholeScratch };
+
+// Draws one text object into the picture.
+void DrawTextObject(Image& image, const TextObject& object,
+                    TextReduction reduction = TextReduction::Band);
+
+// Draws every text object of the view into its image and removes them. The
+// picture keeps its size and its alpha plane (or lack of one).
+void RenderTextObjects(ImageView& view);
+
+}  // namespace pictavo

@@ -1,0 +1,435 @@
+// Tests of the text overlay: font lookup, layout in the box from the glyph
+// metrics, and the drawing checked on the rendered picture.
+#include "effects/text.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "effects/effect_table.h"
+#include "platform/error.h"
+
+namespace pictavo {
+namespace {
+
+const std::string kFontDir = PICTAVO_TESTDATA "/effects";
+const std::string kFont = kFontDir + "/DejaVuSans.ttf";
+
+// Fontconfig of this test program sees only the font of the test data, so
+// that lookups give the same face on every machine. It must be set before
+// the first lookup, hence at start-up.
+const bool kFontConfigReady = [] {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pictavo_text_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string conf = (dir / "fonts.conf").string();
+  std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                      << "<fontconfig><dir>" << kFontDir << "</dir><cachedir>"
+                      << (dir / "cache").string() << "</cachedir></fontconfig>\n";
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  return true;
+}();
+
+// ------------------------------------------------------------------ fonts
+
+TEST(FindFontFile, FindsTheFaceByNameOrASubstitute) {
+  ASSERT_TRUE(kFontConfigReady);
+  const std::filesystem::path font = std::filesystem::canonical(kFont);
+  for (const char* name : {"DejaVu Sans", "Tahoma", ""}) {
+    const FontFile file = FindFontFile(name);
+    EXPECT_EQ(std::filesystem::canonical(file.path), font) << name;
+  }
+}
+
+TEST(TextFont, PositiveHeightIsTheCellNegativeTheCharacterHeight) {
+  const TextFont cell(FontFile{kFont, 0}, 16, 2);
+  EXPECT_EQ(cell.Ascent() + cell.Descent(), 32);
+  // DejaVu Sans: Windows ascent 1901 and descent 483 of 2048 units; an em
+  // of 32 pixels gives Round(29.7) and Round(7.5).
+  const TextFont character(FontFile{kFont, 0}, -16, 2);
+  EXPECT_EQ(character.Ascent(), 30);
+  EXPECT_EQ(character.Descent(), 8);
+  EXPECT_GT(cell.Advance(U'W'), cell.Advance(U'i'));
+  EXPECT_GT(cell.Advance(U'i'), 0);
+}
+
+TEST(TextFont, RefusesAnUnreadableFileAndAnAbsurdSize) {
+  EXPECT_THROW(TextFont(FontFile{kFontDir + "/missing.ttf", 0}, 16, 2), Error);
+  EXPECT_THROW(TextFont(FontFile{kFont, 0}, 100000, 2), Error);
+}
+
+// ------------------------------------------------------------------ layout
+
+class Layout : public ::testing::Test {
+ protected:
+  int Width(std::u32string_view s) const {
+    int w = 0;
+    for (char32_t c : s) w += font.Advance(c);
+    return w;
+  }
+  // The laid-out characters of a line as text.
+  static std::u32string Text(const TextLine& line) {
+    std::u32string s;
+    for (const TextLine::Char& c : line.chars) s += c.code;
+    return s;
+  }
+  // Lays out in a box at (10, 20) whose usable width is `usable`, at scale 1.
+  std::vector<TextLine> Lay(std::string_view text, int usable, int alignment = 0,
+                            int height = 1000) const {
+    return LayoutText(text, font, 10, 20, usable + 2, height, alignment, 1);
+  }
+  const TextFont font{FontFile{kFont, 0}, 16, 1};
+};
+
+TEST_F(Layout, LinesStartInsideTheMarginAndFollowAtTheCellHeight) {
+  const std::vector<TextLine> lines = Lay("Ab\ncd\n", 200);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].top, 21);
+  EXPECT_EQ(lines[0].baseline, 21 + font.Ascent());
+  EXPECT_EQ(lines[1].top, 21 + 16);
+  EXPECT_EQ(lines[1].baseline, 21 + 16 + font.Ascent());
+  ASSERT_EQ(Text(lines[0]), U"Ab");
+  EXPECT_EQ(lines[0].chars[0].x, 11);
+  EXPECT_EQ(lines[0].chars[1].x, 11 + font.Advance(U'A'));
+  EXPECT_TRUE(lines[0].drawn);
+}
+
+TEST_F(Layout, EmptyLinesTakeTheirHeightAndBreaksMayBeCrLf) {
+  const std::vector<TextLine> lines = Lay("a\r\n\r\nb\rc", 200);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[1].chars.empty());
+  EXPECT_EQ(Text(lines[2]), U"b");
+  EXPECT_EQ(lines[3].top, 21 + 3 * 16);
+}
+
+TEST_F(Layout, WrapsAtTheLastBlankOnceTheNextCharacterWouldReachTheEdge) {
+  // The second "c" of "aaa bbb ccc" would end exactly 2 pixels short of the
+  // edge: that reaches it, so the line wraps at the blank before "ccc".
+  const int reach = Width(U"aaa bbb c") + 2;
+  std::vector<TextLine> lines = Lay("aaa bbb ccc", reach);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Text(lines[0]), U"aaa bbb");
+  EXPECT_EQ(Text(lines[1]), U"ccc");
+  EXPECT_EQ(lines[1].chars[0].x, 11);
+  // One pixel more and the "c" fits; the next one wraps back to the blank.
+  lines = Lay("aaa bbb ccc", reach + 1);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Text(lines[0]), U"aaa bbb");
+  lines = Lay("aaa bbb ccc", Width(U"aaa bbb cc") + 3);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Text(lines[0]), U"aaa bbb");
+  lines = Lay("aaa bbb ccc", Width(U"aaa bbb ccc") + 3);
+  ASSERT_EQ(lines.size(), 1u);
+}
+
+TEST_F(Layout, ABlankAtTheWrapPointIsDropped) {
+  // The blank itself is the character that would reach the edge.
+  const std::vector<TextLine> lines = Lay("abc def", Width(U"abc ") + 2);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Text(lines[0]), U"abc");
+  EXPECT_EQ(Text(lines[1]), U"def");
+}
+
+TEST_F(Layout, AWordLongerThanTheBoxBreaksInsideTheWord) {
+  const std::vector<TextLine> lines = Lay("aaaaaaa", Width(U"aaa") + 2);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(Text(lines[0]), U"aa");
+  EXPECT_EQ(Text(lines[2]), U"aa");
+  EXPECT_EQ(Text(lines[3]), U"a");
+  EXPECT_EQ(lines[3].chars[0].x, 11);
+}
+
+TEST_F(Layout, ACharacterWiderThanTheBoxStillTakesALine) {
+  const std::vector<TextLine> lines = Lay("WW", 3);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Text(lines[0]), U"W");
+}
+
+TEST_F(Layout, ControlCharactersAreLaidOutAsBlanks) {
+  const std::vector<TextLine> lines =
+      Lay("a\tb\x7f"
+          "c",
+          300);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(Text(lines[0]), U"a b c");
+  EXPECT_EQ(lines[0].chars[2].x, 11 + font.Advance(U'a') + font.Advance(U' '));
+}
+
+TEST_F(Layout, RightAlignedLinesEndAtTheRightEdge) {
+  const int usable = 150;
+  for (const TextLine& line : Lay("one two three four five six\nseven", usable, 1)) {
+    const TextLine::Char& last = line.chars.back();
+    EXPECT_EQ(last.x + font.Advance(last.code), 11 + usable) << static_cast<int>(line.chars.size());
+  }
+}
+
+TEST_F(Layout, CentredLinesSplitTheRoomWithIntegerHalving) {
+  const int usable = 151;
+  const std::vector<TextLine> lines = Lay("ab", usable, 2);
+  EXPECT_EQ(lines[0].chars[0].x, 11 + (usable - Width(U"ab")) / 2);
+}
+
+TEST_F(Layout, JustifiedLinesFillTheWidthButAParagraphsLastLineStaysLeft) {
+  const int usable = Width(U"aa bb c") + 2;
+  const std::vector<TextLine> lines = Lay("aa bb cc dd\nx y", usable, 3);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(Text(lines[0]), U"aa bb");
+  const TextLine::Char& end = lines[0].chars.back();
+  EXPECT_EQ(end.x + font.Advance(end.code), 11 + usable);
+  EXPECT_EQ(lines[0].chars[0].x, 11);
+  // "cc dd" ends its paragraph, "x y" the text: both left-aligned, unstretched.
+  EXPECT_EQ(Text(lines[1]), U"cc dd");
+  EXPECT_EQ(lines[1].chars[3].x, 11 + Width(U"cc "));
+  EXPECT_EQ(lines[2].chars[2].x, 11 + Width(U"x "));
+}
+
+TEST_F(Layout, OnlyLinesWhoseBaselineIsAboveTheBottomAreDrawn) {
+  // Usable area from y 21 to 20 + height - 1; line k's baseline is
+  // 21 + 16k + ascent.
+  const int ascent = font.Ascent();
+  const int height = 1 + 16 + ascent + 1 + 1;  // the second baseline one above the bottom
+  std::vector<TextLine> lines = Lay("a\nb\nc", 100, 0, height);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(lines[0].drawn);
+  EXPECT_TRUE(lines[1].drawn);
+  EXPECT_FALSE(lines[2].drawn);
+  lines = Lay("a\nb\nc", 100, 0, height - 1);  // the second baseline on the bottom
+  EXPECT_FALSE(lines[1].drawn);
+}
+
+TEST_F(Layout, DoubledLayoutDoublesEveryPosition) {
+  const TextFont twice(FontFile{kFont, 0}, 16, 2);
+  const std::vector<TextLine> lines = LayoutText("Hi", twice, 10, 20, 100, 40, 0, 2);
+  EXPECT_EQ(lines[0].chars[0].x, 22);
+  EXPECT_EQ(lines[0].top, 42);
+  EXPECT_EQ(lines[0].chars[1].x, 22 + twice.Advance(U'H'));
+}
+
+// ------------------------------------------------------------------ drawing
+
+Image White(int w, int h) {
+  Image image(w, h);
+  image.Fill(0xFFFFFF);
+  return image;
+}
+
+TextObject Object(const std::string& text, Rect box, int opacityValue = 255) {
+  TextObject object;
+  object.text = text;
+  object.fontFile = kFont;
+  object.fontHeight = 40;
+  object.color = 0;
+  object.transparency = static_cast<uint8_t>(opacityValue);
+  object.box = box;
+  return object;
+}
+
+// Pixels of `after` that differ from `before`, as (x, y) pairs.
+std::vector<std::pair<int, int>> Changed(const Image& before, const Image& after) {
+  std::vector<std::pair<int, int>> changed;
+  for (int y = 0; y < before.Height(); ++y)
+    for (int x = 0; x < before.Width(); ++x)
+      if (std::memcmp(before.Pixel(x, y), after.Pixel(x, y), 3) != 0) changed.emplace_back(x, y);
+  return changed;
+}
+
+TEST(TextDrawing, FullBlockIsBlackInsideGreyAtItsEdgesAndNothingOutsideTheBox) {
+  ImageView view;
+  view.image = White(80, 60);
+  const Image before = view.image;
+  const Rect box{10, 5, 70, 55};
+  view.textObjects.push_back(Object("\xE2\x96\x88\n", box));  // U+2588 FULL BLOCK
+  RenderTextObjects(view);
+  EXPECT_TRUE(view.textObjects.empty());
+  EXPECT_FALSE(view.image.HasAlpha());
+  ASSERT_EQ(view.image.Width(), 80);
+
+  // The block's middle, found from the metrics: its cell starts at x 11
+  // (the margin) and reaches from the top of the usable area down.
+  const TextFont font(FontFile{kFont, 0}, 40, 1);
+  const int cx = 11 + font.Advance(U'\u2588') / 2, cy = 6 + font.Ascent() / 2;
+  for (int y = cy - 4; y <= cy + 4; ++y)
+    for (int x = cx - 4; x <= cx + 4; ++x) EXPECT_EQ(view.image.Pixel(x, y)[0], 0) << x << "," << y;
+
+  bool grey = false;
+  for (const auto& [x, y] : Changed(before, view.image)) {
+    EXPECT_TRUE(x >= box.left && x < box.right && y >= box.top && y < box.bottom) << x << "," << y;
+    const int v = view.image.Pixel(x, y)[0];
+    grey |= v > 0 && v < 255;
+  }
+  EXPECT_TRUE(grey) << "edges are anti-aliased";
+}
+
+TEST(TextDrawing, OpacityZeroOrEmptyTextLeavesThePictureAsItWas) {
+  for (const auto& object :
+       {Object("Hello\n", Rect{0, 0, 60, 40}, 0), Object("", Rect{0, 0, 60, 40})}) {
+    ImageView view;
+    view.image = White(60, 40);
+    const Image before = view.image;
+    view.textObjects.push_back(object);
+    RenderTextObjects(view);
+    EXPECT_EQ(view.image, before);
+  }
+}
+
+TEST(TextDrawing, HalfOpacityGivesHalfTheColourInsideStrokes) {
+  ImageView view;
+  view.image = White(80, 60);
+  view.textObjects.push_back(Object("\xE2\x96\x88\n", Rect{10, 5, 70, 55}, 128));
+  RenderTextObjects(view);
+  const TextFont font(FontFile{kFont, 0}, 40, 1);
+  const int cx = 11 + font.Advance(U'\u2588') / 2, cy = 6 + font.Ascent() / 2;
+  // (0 * 128 + 255 * 127 + 127) / 255 = 127.
+  EXPECT_EQ(view.image.Pixel(cx, cy)[1], 127);
+}
+
+TEST(TextDrawing, ShadowDarkensBelowRightOfTheStrokesAndMayLeaveTheBox) {
+  auto render = [](bool shadow) {
+    ImageView view;
+    view.image = White(80, 60);
+    TextObject object = Object("\xE2\x96\x88\n", Rect{10, 5, 70, 55});
+    object.shadow = shadow;
+    view.textObjects.push_back(object);
+    RenderTextObjects(view);
+    return view.image;
+  };
+  const Image plain = render(false), shaded = render(true);
+  // Just right of the block the shadow shows; left of it there is none.
+  const TextFont font(FontFile{kFont, 0}, 40, 1);
+  const int right = 11 + font.Advance(U'\u2588') + 1, cy = 6 + font.Ascent() / 2;
+  EXPECT_LT(shaded.Pixel(right, cy)[0], plain.Pixel(right, cy)[0]);
+  // Left of the box, beyond the blur's reach, nothing changes.
+  EXPECT_EQ(shaded.Pixel(4, cy)[0], 255);
+}
+
+struct ReductionCase {
+  const char* name;
+  int w, h;
+  Rect box;
+  int transparency;
+  bool shadow;
+  TColor colour;
+};
+
+class BandedReduction : public ::testing::TestWithParam<ReductionCase> {};
+
+// Reducing only the rows and columns the text reaches gives the picture
+// that reducing the whole 2W x 2H scratch gives.
+TEST_P(BandedReduction, EqualsTheWholeScratch) {
+  const ReductionCase& c = GetParam();
+  Image picture(c.w, c.h);
+  for (std::size_t i = 0; i < picture.Pixels().size(); ++i)
+    picture.Pixels()[i] = static_cast<uint8_t>(i * 37 % 251);
+  TextObject object = Object("Wg \xE2\x96\x88y\nJq", c.box, c.transparency);
+  object.fontHeight = 14;
+  object.shadow = c.shadow;
+  object.color = c.colour;
+  Image banded = picture, whole = picture;
+  DrawTextObject(banded, object, TextReduction::Band);
+  DrawTextObject(whole, object, TextReduction::WholeScratch);
+  EXPECT_NE(whole, picture);
+  EXPECT_EQ(banded, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BandedReduction,
+    ::testing::Values(
+        ReductionCase{"middle", 90, 70, Rect{20, 15, 80, 50}, 255, false, 0xFF},
+        ReductionCase{"shadow", 90, 70, Rect{20, 15, 80, 50}, 255, true, 0xFFFFFF},
+        // A faint text leaves pixels whose coverage rounds to 0
+        // after the row pass.
+        ReductionCase{"faint", 90, 70, Rect{20, 15, 80, 50}, 3, true, 0x00FF00},
+        ReductionCase{"top_left_outside", 60, 50, Rect{-7, -9, 40, 30}, 200, true, 0},
+        ReductionCase{"bottom_right_outside", 61, 47, Rect{30, 25, 90, 70}, 255, true, 0x123456},
+        ReductionCase{"whole_picture", 50, 40, Rect{0, 0, 50, 40}, 255, true, 0},
+        ReductionCase{"wide_picture", 301, 40, Rect{250, 2, 300, 38}, 255, true, 0x0000FF}),
+    [](const ::testing::TestParamInfo<ReductionCase>& info) { return info.param.name; });
+
+class TextEffectTest : public ::testing::Test {
+ protected:
+  TEffParams Params(const std::string& text) {
+    TEffParams p;
+    p.SetStr("Text", text);
+    p.SetStr("FontName", "Tahoma");  // not installed here: a substitute draws
+    p.SetInt("FontSize", 20);
+    p.SetInt("FontColor", 0);
+    p.SetInt("Opacity", 100);
+    p.SetInt("Width", 60);
+    p.SetInt("Height", 30);
+    return p;
+  }
+};
+
+TEST_F(TextEffectTest, BottomRightBoxEndsFivePixelsInsideTheCorner) {
+  ImageView view;
+  view.image = White(100, 80);
+  const Image before = view.image;
+  TEffParams params = Params("\"\xE2\x96\x88\xE2\x96\x88\"");
+  params.SetStr("Position", "Bottom Right");
+  params.SetInt("XOffset", -5);
+  params.SetInt("YOffset", -5);
+  params.SetInt("Alignment", 1);
+  params.SetStr("AntiAlias", "False");
+  GetEffectProc("Text")(view, params);
+  EXPECT_FALSE(view.image.HasAlpha());
+  // The box spans (35, 45) to (94, 74); right-aligned ink ends at its
+  // margin, one pixel inside the box.
+  const std::vector<std::pair<int, int>> changed = Changed(before, view.image);
+  ASSERT_FALSE(changed.empty());
+  int maxX = 0;
+  bool grey = false;
+  for (const auto& [x, y] : changed) {
+    EXPECT_TRUE(x >= 35 && x <= 94 && y >= 45 && y <= 74) << x << "," << y;
+    maxX = std::max(maxX, x);
+    const int v = view.image.Pixel(x, y)[0];
+    grey |= v > 0 && v < 255;
+  }
+  EXPECT_GE(maxX, 92);
+  EXPECT_TRUE(grey) << "AntiAlias False still draws anti-aliased";
+}
+
+TEST_F(TextEffectTest, LinesFromCommaTextAndOpacityZero) {
+  ImageView view;
+  view.image = White(100, 80);
+  const Image before = view.image;
+  TEffParams params = Params("\"Hello World\",Bye");
+  params.SetInt("FontSize", 12);
+  params.SetInt("Width", 100);
+  params.SetInt("Height", 70);
+  GetEffectProc("Text")(view, params);
+  // Two lines of 12 pixels from y 1: ink in both bands and none below.
+  bool first = false, second = false;
+  for (const auto& [x, y] : Changed(before, view.image)) {
+    first |= y < 13;
+    second |= y >= 13 && y < 25;
+    EXPECT_LT(y, 26);
+  }
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
+
+  ImageView hidden;
+  hidden.image = White(100, 80);
+  params.SetInt("Opacity", 0);
+  TextEffect(hidden, params);
+  EXPECT_EQ(hidden.image, before);
+}
+
+TEST_F(TextEffectTest, NothingBelowTheBoxBottomIsDrawn) {
+  // A 30-pixel box holds one 20-pixel line; the second line's baseline lies
+  // below the usable area.
+  ImageView one, two;
+  one.image = two.image = White(100, 80);
+  TextEffect(one, Params("A"));
+  TextEffect(two, Params("A,B"));
+  EXPECT_EQ(one.image, two.image);
+}
+
+}  // namespace
+}  // namespace pictavo
