@@ -19,10 +19,12 @@ struct Command {
 int RunApply(const Args& args);
 int RunInfo(const Args& args);
 int RunProcess(const Args& args);
+int RunRedEye(const Args& args);
 
 extern const char* const kApplyUsage;
 extern const char* const kInfoUsage;
 extern const char* const kProcessUsage;
+extern const char* const kRedEyeUsage;
 
 // Prints the usage text to stderr and returns 2.
 int UsageError(const char* usage, const std::string& problem);

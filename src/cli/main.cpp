@@ -14,6 +14,7 @@ const Command kCommands[] = {
     {"apply", "run one effect over one picture", kApplyUsage, RunApply},
     {"info", "describe a picture", kInfoUsage, RunInfo},
     {"process", "run a processor file over pictures as a box does", kProcessUsage, RunProcess},
+    {"redeye", "remove red eyes in a picture or an ellipse of it", kRedEyeUsage, RunRedEye},
 };
 
 void PrintHelp(std::FILE* out) {

@@ -1,0 +1,130 @@
+// pictavo-cli end to end for the filter, overlay, text and red-eye effects.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../support/temp_dir.h"
+#include "imaging/image_file.h"
+
+namespace pictavo {
+namespace {
+
+using testing::TempDir;
+
+int RunCli(const std::string& args) {
+  const int status = std::system((std::string(PICTAVO_CLI) + " " + args + " 2>/dev/null").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class RedEyeCli : public ::testing::Test {
+ protected:
+  // A 6 x 4 picture of the pupil colour (200, 100, 100).
+  void SetUp() override {
+    Image image(6, 4);
+    image.Fill(MakeColor(200, 100, 100));
+    SaveImageFile(in, image);
+  }
+  TempDir dir;
+  const std::string in = dir.File("in.png"), out = dir.File("out.png");
+};
+
+TEST_F(RedEyeCli, EllipseLimitsTheChange) {
+  ASSERT_EQ(RunCli("redeye --ellipse 1,0,4,4 " + in + " " + out), 0);
+  const Image result = LoadImageFile(out);
+  const char* map[4] = {"..XX..", ".XXXX.", ".XXXX.", "..XX.."};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) {
+      const uint8_t* p = result.Pixel(x, y);
+      if (map[y][x] == 'X')
+        EXPECT_EQ((std::vector<int>{p[2], p[1], p[0]}), (std::vector<int>{120, 90, 80}))
+            << x << "," << y;
+      else
+        EXPECT_EQ((std::vector<int>{p[2], p[1], p[0]}), (std::vector<int>{200, 100, 100}))
+            << x << "," << y;
+    }
+}
+
+TEST_F(RedEyeCli, WithoutEllipseTheWholePictureChanges) {
+  ASSERT_EQ(RunCli("redeye " + in + " " + out), 0);
+  const Image result = LoadImageFile(out);
+  EXPECT_EQ(result.Pixel(0, 0)[2], 120);
+  EXPECT_EQ(result.Pixel(5, 3)[2], 120);
+}
+
+TEST_F(RedEyeCli, WrongUsageAndUnreadableInput) {
+  EXPECT_EQ(RunCli("redeye --ellipse 1,2,3 " + in + " " + out), 2);
+  EXPECT_EQ(RunCli("redeye --ellipse 1,2,0,4 " + in + " " + out), 2);
+  EXPECT_EQ(RunCli("redeye " + in), 2);
+  EXPECT_EQ(RunCli("redeye " + dir.File("missing.png") + " " + out), 1);
+}
+
+class ApplyCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Image image(20, 10);
+    image.Fill(MakeColor(255, 0, 0));
+    SaveImageFile(in, image);
+  }
+  TempDir dir;
+  const std::string in = dir.File("in.png"), out = dir.File("out.png");
+};
+
+TEST_F(ApplyCli, ShadowGrowsThePictureOntoTheBackground) {
+  // g = 2 * 2 + 5 = 9: 29 x 19, the picture at (4, 4), flattened on white.
+  ASSERT_EQ(RunCli("apply --effect Shadow --set Radius=1 --set XOffset=2 --set YOffset=2 "
+                   "--set BckCol=16777215 " +
+                   in + " " + out),
+            0);
+  const Image result = LoadImageFile(out);
+  ASSERT_EQ(result.Width(), 29);
+  ASSERT_EQ(result.Height(), 19);
+  EXPECT_EQ(result.Pixel(0, 0)[0], 255);    // background
+  EXPECT_EQ(result.Pixel(4, 4)[0], 0);      // the picture's blue
+  EXPECT_LT(result.Pixel(25, 15)[1], 255);  // the black shadow shows on white
+}
+
+TEST_F(ApplyCli, FilterWaterMarkAndText) {
+  ASSERT_EQ(RunCli("apply --effect Filter --set Negative=True " + in + " " + out), 0);
+  EXPECT_EQ(LoadImageFile(out).Pixel(3, 3)[2], 0);
+
+  Image mark(4, 2);
+  mark.Fill(0xFFFFFF);
+  const std::string markFile = dir.File("mark.png");
+  SaveImageFile(markFile, mark);
+  ASSERT_EQ(RunCli("apply --effect WaterMark --set ImageFile=" + markFile +
+                   " --set Opacity=100 --set 'Position=Bottom Right' " + in + " " + out),
+            0);
+  Image result = LoadImageFile(out);
+  // White over the default background loses one step when flattened.
+  EXPECT_EQ(result.Pixel(16, 8)[0], 254);
+  EXPECT_EQ(result.Pixel(15, 8)[0], 0);
+  EXPECT_EQ(RunCli("apply --effect WaterMark --set ImageFile=" + dir.File("none.png") + " " + in +
+                   " " + out),
+            1);
+
+  // Only the font of the test data, whatever the machine has.
+  const std::string conf = dir.File("fonts.conf");
+  std::ofstream(conf) << "<?xml version=\"1.0\"?><fontconfig><dir>" PICTAVO_TESTDATA
+                         "/effects</dir><cachedir>"
+                      << dir.File("cache") << "</cachedir></fontconfig>\n";
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  ASSERT_EQ(RunCli("apply --effect Text --set Text=\xE2\x96\x88 --set FontSize=8 --set Opacity=100 "
+                   "--set Width=20 --set Height=10 " +
+                   in + " " + out),
+            0);
+  unsetenv("FONTCONFIG_FILE");
+  result = LoadImageFile(out);
+  ASSERT_EQ(result.Width(), 20);
+  int dark = 0;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) dark += result.Pixel(x, y)[2] < 128;
+  EXPECT_GT(dark, 3);
+  EXPECT_EQ(result.Pixel(19, 9)[2], 255);
+}
+
+}  // namespace
+}  // namespace pictavo
