@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects/effect_table.h"
+#include "effects/parallel.h"
 
 namespace pictavo {
 namespace {
@@ -147,6 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BlurCase{"flat_r5", 40, 2, 1, 5}, BlurCase{"pixel_r3", 1, 1, 3, 3},
                     BlurCase{"huge_r40", 33, 12, 3, 40}),
     [](const testing::TestParamInfo<BlurCase>& info) { return info.param.name; });
+
+TEST(Blur, BandsOnSeveralThreadsGiveTheSameAsOne) {
+  // Large enough for the rows and the column strips to be split up.
+  const Image source = Random(1100, 900, 9);
+  Image threaded = source, single = source;
+  Blur(threaded, 2.0);
+  {
+    ThreadLimit one(1);
+    Blur(single, 2.0);
+  }
+  EXPECT_EQ(threaded, single);
+}
 
 // ------------------------------------------------------------------ Sharpen
 
@@ -366,6 +379,19 @@ TEST(FilterEffect, RunsTheFiltersInTheirOrder) {
   params.SetStr("Grayscale", "true");
   GetEffectProc("Filter")(view, params);
   EXPECT_EQ(view.image, FromRgb(1, 1, {202, 202, 202}));
+}
+
+TEST(FilterEffect, WithAnEllipticalSelectionOnlyItsPixelsChange) {
+  ImageView view;
+  view.image = Uniform(6, 4, 10, 20, 30);
+  view.selection = Selection{Rect{1, 0, 5, 4}, true};
+  TEffParams params;
+  params.SetStr("Negative", "True");
+  FilterEffect(view, params);
+  const char* map[4] = {"..XX..", ".XXXX.", ".XXXX.", "..XX.."};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(view.image.Pixel(x, y)[2], map[y][x] == 'X' ? 245 : 10) << x << "," << y;
 }
 
 TEST(FilterEffect, BlurFiveIsRadiusOne) {
