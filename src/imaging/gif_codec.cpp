@@ -58,7 +58,7 @@ struct MemoryInput {
 int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int size) {
   auto* in = static_cast<MemoryInput*>(gif->UserData);
   const std::size_t n = std::min<std::size_t>(size, in->data->size() - in->position);
-  std::memcpy(buffer, in->data->data() + in->position, n);
+  if (n > 0) std::memcpy(buffer, in->data->data() + in->position, n);
   in->position += n;
   return static_cast<int>(n);
 }
