@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     state = PrepareStart();
   } catch (const Error& e) {
     std::fprintf(stderr, "pictavo: %s\n", e.what());
-    QMessageBox::critical(nullptr, QStringLiteral("Pictavo"), QString::fromUtf8(e.what()));
+    // Without a screen nobody could read the box, and it would never close.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      QMessageBox::critical(nullptr, QStringLiteral("Pictavo"), QString::fromUtf8(e.what()));
     return 1;
   }
 

@@ -189,13 +189,16 @@ void TfmMain::FormShow() {
   }
   skin_ = QString::fromStdString(settings_.ReadSkin());
 
+  // Placement counts the window's frame, where the system draws one.
   const QRect work = WorkArea();
-  const int left = settings_.ReadLeft();
-  int x = left == -100 ? work.width() - width() : left;
   resize(width(), settings_.ReadHeight());
+  const int outerWidth = frameGeometry().width();
+  const int outerHeight = frameGeometry().height();
+  const int left = settings_.ReadLeft();
+  int x = left == -100 ? work.width() - outerWidth : left;
   int y = settings_.ReadTop();
-  if (x > work.width()) x = work.width() - width();
-  if (y + height() > work.height()) y = work.height() - height();
+  if (x > work.width()) x = work.width() - outerWidth;
+  if (y + outerHeight > work.height()) y = work.height() - outerHeight;
   move(x, y);
 
   AlwaysOnTop = settings_.ReadAlwaysOnTop();
@@ -209,10 +212,11 @@ void TfmMain::FormShow() {
 
 void TfmMain::FormClose() {
   const QRect work = WorkArea();
+  const int outerWidth = frameGeometry().width();
   int left = x();
   if (AutoHide && left >= work.width())
-    left = work.width() - width();  // slid out to the right
-  else if (AutoHide && left <= -width())
+    left = work.width() - outerWidth;  // slid out to the right
+  else if (AutoHide && left <= -outerWidth)
     left = 0;  // slid out to the left
   try {
     settings_.WriteLeft(left);
