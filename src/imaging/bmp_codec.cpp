@@ -134,8 +134,7 @@ std::array<std::array<uint8_t, 3>, 256> ReadPalette(const ByteView& v, const Hea
   if (h.pixelOffset > h.paletteOffset)
     count = std::min<std::size_t>(count, (h.pixelOffset - h.paletteOffset) / h.paletteEntrySize);
   const uint8_t* p = v.At(h.paletteOffset, count * h.paletteEntrySize);
-  for (std::size_t i = 0; i < count; ++i, p += h.paletteEntrySize)
-    palette[i] = {p[0], p[1], p[2]};
+  for (std::size_t i = 0; i < count; ++i, p += h.paletteEntrySize) palette[i] = {p[0], p[1], p[2]};
   return palette;
 }
 
@@ -220,7 +219,8 @@ void DecodeUncompressed(const ByteView& v, const Header& h,
         uint8_t* a = alpha ? image.AlphaRow(y) : nullptr;
         for (int x = 0; x < w; ++x, src += bytes, dst += 3) {
           uint32_t px = src[0] | (src[1] << 8);
-          if (bytes == 4) px |= (static_cast<uint32_t>(src[2]) << 16) | (static_cast<uint32_t>(src[3]) << 24);
+          if (bytes == 4)
+            px |= (static_cast<uint32_t>(src[2]) << 16) | (static_cast<uint32_t>(src[3]) << 24);
           dst[0] = blue.Get(px), dst[1] = green.Get(px), dst[2] = red.Get(px);
           if (a) {
             a[x] = alphaChannel.Get(px);
@@ -243,7 +243,8 @@ void DecodeRle(const ByteView& v, const Header& h,
   const auto& fill = palette[0];
   for (int y = 0; y < image.Height(); ++y) {
     uint8_t* dst = image.Row(y);
-    for (int64_t x = 0; x < w; ++x) dst[3 * x] = fill[0], dst[3 * x + 1] = fill[1], dst[3 * x + 2] = fill[2];
+    for (int64_t x = 0; x < w; ++x)
+      dst[3 * x] = fill[0], dst[3 * x + 1] = fill[1], dst[3 * x + 2] = fill[2];
   }
   image.EnsureAlpha(0);  // every pixel undefined until the data sets it
 
@@ -284,14 +285,16 @@ void DecodeRle(const ByteView& v, const Header& h,
       const std::size_t bytes = four ? (value + 1) / 2 : value;
       const std::size_t padded = (bytes + 1) & ~std::size_t{1};
       if (static_cast<std::size_t>(end - p) < bytes) break;
-      for (int i = 0; i < value; ++i) put(four ? (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15) : p[i]);
+      for (int i = 0; i < value; ++i)
+        put(four ? (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15) : p[i]);
       p += std::min(padded, static_cast<std::size_t>(end - p));
     }
   }
   const bool complete = ended || row >= h.height || (row == h.height - 1 && x >= w);
   if (!complete) Fail("the RLE data is truncated");
   const auto& alpha = image.Alpha();
-  if (std::all_of(alpha.begin(), alpha.end(), [](uint8_t a) { return a == 255; })) image.DropAlpha();
+  if (std::all_of(alpha.begin(), alpha.end(), [](uint8_t a) { return a == 255; }))
+    image.DropAlpha();
 }
 
 // ---- Writing --------------------------------------------------------------
@@ -310,8 +313,7 @@ void EncodeRleRow(const uint8_t* row, int w, bool four, std::vector<uint8_t>& ou
     }
     // A literal stretch ends where a run of three begins.
     int j = i;
-    while (j < w && j - i < 255 &&
-           !(j + 2 < w && row[j] == row[j + 1] && row[j] == row[j + 2]))
+    while (j < w && j - i < 255 && !(j + 2 < w && row[j] == row[j + 1] && row[j] == row[j + 2]))
       ++j;
     const int n = j - i;
     if (n < 3) {  // absolute mode needs three pixels or more
@@ -341,8 +343,7 @@ int BmpBitCount(const WriterParams& params) {
   if (params.samplesPerPixel == 1 &&
       (params.bitsPerSample == 1 || params.bitsPerSample == 4 || params.bitsPerSample == 8))
     return params.bitsPerSample;
-  throw Error("BMP: cannot write " +
-              std::to_string(params.samplesPerPixel * params.bitsPerSample) +
+  throw Error("BMP: cannot write " + std::to_string(params.samplesPerPixel * params.bitsPerSample) +
               " bits per pixel (1, 4, 8 or 24 only)");
 }
 
@@ -357,7 +358,8 @@ Image ReadBmp(const std::string& path, ImageFileInfo& info) {
   const auto palette = ReadPalette(v, h);
   const bool rle = h.compression == kRle8 || h.compression == kRle4;
   if (rle) {
-    CheckCodedSize(h.width * h.height, static_cast<int64_t>(data.size()) - static_cast<int64_t>(h.pixelOffset),
+    CheckCodedSize(h.width * h.height,
+                   static_cast<int64_t>(data.size()) - static_cast<int64_t>(h.pixelOffset),
                    kRleMaxPixelsPerByte, "BMP");
   } else {
     const int64_t stride = (h.width * h.bits + 31) / 32 * 4;
@@ -398,7 +400,8 @@ void WriteBmp(const std::string& path, const Image& image, const WriterParams& p
   }
   const uint64_t pixelOffset = 14 + 40 + 4 * static_cast<uint64_t>(paletteSize);
   const uint64_t imageSize = rle ? rleData.size() : stride * h;
-  if (pixelOffset + imageSize > 0xFFFFFFFFu) throw Error("BMP: the picture is too large for the format");
+  if (pixelOffset + imageSize > 0xFFFFFFFFu)
+    throw Error("BMP: the picture is too large for the format");
 
   FileWriter out(path);
   out.Put8('B');
@@ -418,8 +421,8 @@ void WriteBmp(const std::string& path, const Image& image, const WriterParams& p
   out.Put32(static_cast<uint32_t>(paletteSize));
   out.Put32(0);
   for (int i = 0; i < paletteSize; ++i) {
-    const PaletteColor c = i < static_cast<int>(indexed.palette.size()) ? indexed.palette[i]
-                                                                         : PaletteColor{};
+    const PaletteColor c =
+        i < static_cast<int>(indexed.palette.size()) ? indexed.palette[i] : PaletteColor{};
     const uint8_t entry[4] = {c.b, c.g, c.r, 0};
     out.Write(entry, 4);
   }

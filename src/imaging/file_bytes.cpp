@@ -20,7 +20,8 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   std::vector<uint8_t> data;
   uint8_t chunk[65536];
   std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    data.insert(data.end(), chunk, chunk + n);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
   if (failed) throw Error("Cannot read " + path);
@@ -49,8 +50,8 @@ void CheckCodedSize(int64_t pixels, int64_t bytes, int64_t maxPixelsPerByte,
                     const std::string& format) {
   if (bytes < 0) bytes = 0;
   if (pixels / maxPixelsPerByte > bytes)
-    throw Error(format + ": " + std::to_string(bytes) +
-                " bytes of picture data cannot hold the " + std::to_string(pixels) +
+    throw Error(format + ": " + std::to_string(bytes) + " bytes of picture data cannot hold the " +
+                std::to_string(pixels) +
                 " pixels the header declares (the file is truncated or forged)");
 }
 

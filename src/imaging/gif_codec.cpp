@@ -28,9 +28,7 @@ namespace {
 constexpr int64_t kLzwMaxPixelsPerByte = 4096 * 8 / 2;
 
 // Rows of an interlaced frame come in four passes.
-constexpr struct {
-  int start, step;
-} kPasses[4] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+constexpr struct { int start, step; } kPasses[4] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
 
 std::string GifMessage(int code) {
   switch (code) {
@@ -124,7 +122,8 @@ Image ReadGif(const std::string& path, ImageFileInfo& info) {
     palette[i] = {map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red};
 
   Image image(static_cast<int>(width), static_cast<int>(height));
-  const bool framed = frame.Left > 0 || frame.Top > 0 || frame.Width < width || frame.Height < height;
+  const bool framed =
+      frame.Left > 0 || frame.Top > 0 || frame.Width < width || frame.Height < height;
   if (framed) image.EnsureAlpha(0);
 
   std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
@@ -192,8 +191,8 @@ void WriteGif(const std::string& path, const Image& image, const WriterParams& p
   // one after the picture's colours.
   bool transparency = false;
   if (image.HasAlpha())
-    transparency = std::any_of(image.Alpha().begin(), image.Alpha().end(),
-                               [](uint8_t a) { return a < 128; });
+    transparency =
+        std::any_of(image.Alpha().begin(), image.Alpha().end(), [](uint8_t a) { return a < 128; });
   const int colors = 1 << bits;
   IndexedPicture indexed = ReduceToPalette(image, transparency ? colors - 1 : colors, transparency);
   const int transparentIndex = transparency ? static_cast<int>(indexed.palette.size()) : -1;
@@ -238,8 +237,7 @@ void WriteGif(const std::string& path, const Image& image, const WriterParams& p
   }
 
   GifFileType* gif = std::exchange(e.gif, nullptr);
-  if (EGifCloseFile(gif, &error) == GIF_ERROR)
-    throw Error("GIF: " + GifMessage(error));
+  if (EGifCloseFile(gif, &error) == GIF_ERROR) throw Error("GIF: " + GifMessage(error));
   std::FILE* file = std::exchange(e.file, nullptr);
   const bool failed = std::ferror(file) != 0;
   if (std::fclose(file) != 0 || failed) throw Error("Cannot write " + path);

@@ -29,11 +29,10 @@ constexpr int64_t kRleMaxBytesPerByte = 32;
 using Rgb = std::array<uint8_t, 3>;
 
 // The default 16 colours for files that carry no header palette (version 3).
-constexpr Rgb kEgaPalette[16] = {
-    {0, 0, 0},       {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
+constexpr Rgb kEgaPalette[16] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                                 {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                                 {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                                 {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 
 // Decodes the byte stream, keeping a run that crosses a line for the next.
 class RleReader {
@@ -186,8 +185,7 @@ int PcxBits(const WriterParams& params) {
   if (params.samplesPerPixel == 1 &&
       (params.bitsPerSample == 1 || params.bitsPerSample == 4 || params.bitsPerSample == 8))
     return params.bitsPerSample;
-  throw Error("PCX: cannot write " +
-              std::to_string(params.samplesPerPixel * params.bitsPerSample) +
+  throw Error("PCX: cannot write " + std::to_string(params.samplesPerPixel * params.bitsPerSample) +
               " bits per pixel (1, 4, 8 or 24 only)");
 }
 

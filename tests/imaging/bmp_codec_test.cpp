@@ -60,27 +60,23 @@ TEST_P(BmpWrite, RoundTripIsExactAndHeaderMatches) {
   const std::string bytes = ReadFile(path);
   const uint32_t paletteSize = c.bits <= 8 ? 1u << c.bits : 0;
   EXPECT_EQ(bytes.substr(0, 2), "BM");
-  EXPECT_EQ(Le32(bytes, 2), bytes.size());                    // file size
-  EXPECT_EQ(Le32(bytes, 10), 54 + 4 * paletteSize);          // pixel offset
-  EXPECT_EQ(Le32(bytes, 14), 40u);                           // header size
+  EXPECT_EQ(Le32(bytes, 2), bytes.size());           // file size
+  EXPECT_EQ(Le32(bytes, 10), 54 + 4 * paletteSize);  // pixel offset
+  EXPECT_EQ(Le32(bytes, 14), 40u);                   // header size
   EXPECT_EQ(static_cast<int32_t>(Le32(bytes, 18)), 37);
-  EXPECT_EQ(static_cast<int32_t>(Le32(bytes, 22)), 11);      // bottom-up
-  EXPECT_EQ(Le16(bytes, 26), 1u);                            // planes
+  EXPECT_EQ(static_cast<int32_t>(Le32(bytes, 22)), 11);  // bottom-up
+  EXPECT_EQ(Le16(bytes, 26), 1u);                        // planes
   EXPECT_EQ(Le16(bytes, 28), static_cast<uint32_t>(c.bits));
   EXPECT_EQ(Le32(bytes, 30), c.expectedCompression);
   EXPECT_EQ(Le32(bytes, 34), bytes.size() - Le32(bytes, 10));  // image size
-  EXPECT_EQ(Le32(bytes, 46), paletteSize);                   // colours used
+  EXPECT_EQ(Le32(bytes, 46), paletteSize);                     // colours used
 }
 
 const WriteCase kWriteCases[] = {
-    {"bits1", 1, 0, 0},
-    {"bits1_rle_asked_is_uncompressed", 1, 1, 0},
-    {"bits4", 4, 0, 0},
-    {"bits4_rle4", 4, 1, 2},
-    {"bits8", 8, 0, 0},
-    {"bits8_rle8", 8, 1, 1},
-    {"bits24", 24, 0, 0},
-    {"bits24_rle_asked_is_uncompressed", 24, 1, 0},
+    {"bits1", 1, 0, 0},   {"bits1_rle_asked_is_uncompressed", 1, 1, 0},
+    {"bits4", 4, 0, 0},   {"bits4_rle4", 4, 1, 2},
+    {"bits8", 8, 0, 0},   {"bits8_rle8", 8, 1, 1},
+    {"bits24", 24, 0, 0}, {"bits24_rle_asked_is_uncompressed", 24, 1, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Variants, BmpWrite, ::testing::ValuesIn(kWriteCases),
@@ -113,11 +109,16 @@ TEST(BmpRle, RunsAndLiteralsOfEveryLength) {
     for (int y = 0; y < 5; ++y)
       for (int x = 0; x < 301; ++x) {
         int i;
-        if (y == 0) i = 3;                                    // one long run
-        else if (y == 1) i = (x * 7 + 1) % colors;            // all literal
-        else if (y == 2) i = (x / 2) % colors;                // pairs
-        else if (y == 3) i = x < 3 ? x : (x % 11 < 5 ? 5 : x % colors);  // mixed
-        else i = (x % 4 == 0) ? 9 : 2;                        // single, then runs of three
+        if (y == 0)
+          i = 3;  // one long run
+        else if (y == 1)
+          i = (x * 7 + 1) % colors;  // all literal
+        else if (y == 2)
+          i = (x / 2) % colors;  // pairs
+        else if (y == 3)
+          i = x < 3 ? x : (x % 11 < 5 ? 5 : x % colors);  // mixed
+        else
+          i = (x % 4 == 0) ? 9 : 2;  // single, then runs of three
         palette_test::ColorOf(i % colors, image.Pixel(x, y));
       }
     TempDir dir;
@@ -203,24 +204,23 @@ TEST(BmpRead, SixteenBitsFiveFiveFiveAndFiveSixFive) {
   const Image a = ReadBytes(MakeBmp(2, 1, 16, 0, {}, {0x00, 0x7C, 0x00, 0x02}));
   ExpectPixel(a, 0, 0, 255, 0, 0);
   ExpectPixel(a, 1, 0, 0, 132, 0);  // 16 of 31: bits 10000 widened to 10000100
-  const Image b = ReadBytes(
-      MakeBmp(2, 1, 16, 3, {}, {0x00, 0xF8, 0x00, 0x04}, {0xF800, 0x07E0, 0x001F}));
+  const Image b =
+      ReadBytes(MakeBmp(2, 1, 16, 3, {}, {0x00, 0xF8, 0x00, 0x04}, {0xF800, 0x07E0, 0x001F}));
   ExpectPixel(b, 0, 0, 255, 0, 0);
   ExpectPixel(b, 1, 0, 0, 130, 0);  // 32 of 63: 100000 widened to 10000010
 }
 
 TEST(BmpRead, ThirtyTwoBitsWithAnAlphaMask) {
   // Alpha bit fields after the 40-byte header (BI_ALPHABITFIELDS).
-  const Image image = ReadBytes(MakeBmp(2, 1, 32, 6, {},
-                                        {10, 20, 30, 0x80, 40, 50, 60, 0xFF},
+  const Image image = ReadBytes(MakeBmp(2, 1, 32, 6, {}, {10, 20, 30, 0x80, 40, 50, 60, 0xFF},
                                         {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
   ASSERT_TRUE(image.HasAlpha());
   ExpectPixel(image, 0, 0, 30, 20, 10);
   EXPECT_EQ(image.AlphaRow(0)[0], 0x80);
   EXPECT_EQ(image.AlphaRow(0)[1], 0xFF);
   // An alpha mask whose values are all zero means an opaque picture.
-  const Image opaque = ReadBytes(MakeBmp(1, 1, 32, 6, {}, {1, 2, 3, 0},
-                                         {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
+  const Image opaque =
+      ReadBytes(MakeBmp(1, 1, 32, 6, {}, {1, 2, 3, 0}, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
   EXPECT_FALSE(opaque.HasAlpha());
 }
 
@@ -270,8 +270,8 @@ TEST(BmpRead, CutRleIsAnError) {
 }
 
 TEST(BmpRead, Os2HeaderWithThreeBytePaletteEntries) {
-  std::vector<uint8_t> out = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, 0,
-                              12, 0, 0, 0, 3, 0, 1, 0, 1, 0, 1, 0};
+  std::vector<uint8_t> out = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0,
+                              0,   12,  0, 0, 0, 3, 0, 1, 0, 1, 0,  1, 0};
   out.insert(out.end(), {0, 0, 0, 255, 255, 255});  // black, white
   out.insert(out.end(), {0xA0, 0, 0, 0});           // 1 0 1
   const Image image = ReadBytes(std::string(out.begin(), out.end()));
@@ -295,20 +295,21 @@ TEST_P(RealBmp, MatchesImageMagick) {
   if (reference->HasAlpha() && image.HasAlpha()) EXPECT_EQ(image.Alpha(), reference->Alpha());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, RealBmp,
-    ::testing::Values("pal1.bmp", "pal4.bmp", "pal4rle.bmp", "pal8.bmp", "pal8rle.bmp",
-                      "pal8topdown.bmp", "pal8os2.bmp", "pal8v5.bmp", "rgb16.bmp",
-                      "rgb16-565.bmp", "rgb24.bmp", "rgb32.bmp", "rgb32bf.bmp", "rgba32.bmp",
-                      "pal4rletrns.bmp", "pal8rletrns.bmp", "pal8w125.bmp",
-                      "nightshot_iso_100.bmp", "vgl_6434_0018a.bmp", "colormap.bmp",
-                      "imagemagick_rle8_padded_rows.bmp", "video-001.bmp"),
-    [](const auto& info) {
-      std::string name = info.param;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, RealBmp,
+                         ::testing::Values("pal1.bmp", "pal4.bmp", "pal4rle.bmp", "pal8.bmp",
+                                           "pal8rle.bmp", "pal8topdown.bmp", "pal8os2.bmp",
+                                           "pal8v5.bmp", "rgb16.bmp", "rgb16-565.bmp", "rgb24.bmp",
+                                           "rgb32.bmp", "rgb32bf.bmp", "rgba32.bmp",
+                                           "pal4rletrns.bmp", "pal8rletrns.bmp", "pal8w125.bmp",
+                                           "nightshot_iso_100.bmp", "vgl_6434_0018a.bmp",
+                                           "colormap.bmp", "imagemagick_rle8_padded_rows.bmp",
+                                           "video-001.bmp"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 TEST(RealBmpFiles, SameFrameInEveryLayout) {
   // The BMP Suite draws one picture in every layout.
@@ -369,35 +370,34 @@ TEST_P(MalformedBmp, ErrorOrSanePictureNeverACrash) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, MalformedBmp,
-    ::testing::Values(MalformedCase{"bmpsuite_badbitcount.bmp", false},
-                      MalformedCase{"bmpsuite_badheadersize.bmp", true},
-                      MalformedCase{"bmpsuite_badpalettesize.bmp", true},
-                      MalformedCase{"bmpsuite_badplanes.bmp", false},
-                      MalformedCase{"bmpsuite_badrle.bmp", true},
-                      MalformedCase{"bmpsuite_badwidth.bmp", false},
-                      MalformedCase{"bmpsuite_pal8badindex.bmp", true},
-                      MalformedCase{"bmpsuite_reallybig.bmp", false},
-                      MalformedCase{"bmpsuite_rletopdown.bmp", true},
-                      MalformedCase{"bmpsuite_shortfile.bmp", false},
-                      MalformedCase{"hm_bomb_bmp_100000x100000.bmp", false}),
-    [](const auto& info) {
-      std::string name = info.param.file;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, MalformedBmp,
+                         ::testing::Values(MalformedCase{"bmpsuite_badbitcount.bmp", false},
+                                           MalformedCase{"bmpsuite_badheadersize.bmp", true},
+                                           MalformedCase{"bmpsuite_badpalettesize.bmp", true},
+                                           MalformedCase{"bmpsuite_badplanes.bmp", false},
+                                           MalformedCase{"bmpsuite_badrle.bmp", true},
+                                           MalformedCase{"bmpsuite_badwidth.bmp", false},
+                                           MalformedCase{"bmpsuite_pal8badindex.bmp", true},
+                                           MalformedCase{"bmpsuite_reallybig.bmp", false},
+                                           MalformedCase{"bmpsuite_rletopdown.bmp", true},
+                                           MalformedCase{"bmpsuite_shortfile.bmp", false},
+                                           MalformedCase{"hm_bomb_bmp_100000x100000.bmp", false}),
+                         [](const auto& info) {
+                           std::string name = info.param.file;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 TEST(MalformedBmpFiles, EveryCutOfARealFileFailsCleanly) {
   // Truncations at every header field and inside the pixels of each layout.
   TempDir dir;
-  for (const char* name : {"pal4rle.bmp", "pal8rle.bmp", "rgb16-565.bmp", "rgba32.bmp",
-                           "pal8os2.bmp"}) {
+  for (const char* name :
+       {"pal4rle.bmp", "pal8rle.bmp", "rgb16-565.bmp", "rgba32.bmp", "pal8os2.bmp"}) {
     const std::string bytes = ReadFile(palette_test::TestFile("bmp", name));
-    for (std::size_t size : {std::size_t{0}, std::size_t{2}, std::size_t{13}, std::size_t{17},
-                             std::size_t{30}, std::size_t{53}, std::size_t{60}, bytes.size() / 2,
-                             bytes.size() * 3 / 4}) {
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{2}, std::size_t{13}, std::size_t{17}, std::size_t{30},
+          std::size_t{53}, std::size_t{60}, bytes.size() / 2, bytes.size() * 3 / 4}) {
       WriteFile(dir / "cut.bmp", bytes.substr(0, size));
       EXPECT_THROW(Read(dir / "cut.bmp"), Error) << name << " cut at " << size;
     }

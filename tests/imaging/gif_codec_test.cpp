@@ -228,11 +228,10 @@ TEST_P(RealGif, MatchesImageMagick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealGif,
-                         ::testing::Values("treescap.gif", "treescap-interlaced.gif",
-                                           "x-trans.gif", "fire.gif", "gifgrid.gif",
-                                           "objects.gif", "video-001.gif",
-                                           "video-001.interlaced.gif", "video-001.5bpp.gif",
-                                           "video-005.gray.gif"),
+                         ::testing::Values("treescap.gif", "treescap-interlaced.gif", "x-trans.gif",
+                                           "fire.gif", "gifgrid.gif", "objects.gif",
+                                           "video-001.gif", "video-001.interlaced.gif",
+                                           "video-001.5bpp.gif", "video-005.gray.gif"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& ch : name)
@@ -273,10 +272,10 @@ TEST(RealGifFiles, AnimationGivesItsFirstFrame) {
 // 0, 1, end 5 with 3-bit codes).
 std::string SmallFrameGif() {
   std::string g = "GIF89a";
-  g += std::string("\x04\x00\x02\x00\x80\x00\x00", 7);       // screen, 2-entry table
-  g += std::string("\xFF\x00\x00\x00\x00\xFF", 6);           // red, blue
+  g += std::string("\x04\x00\x02\x00\x80\x00\x00", 7);  // screen, 2-entry table
+  g += std::string("\xFF\x00\x00\x00\x00\xFF", 6);      // red, blue
   g += std::string("\x2C\x01\x00\x01\x00\x02\x00\x01\x00\x00", 10);
-  g += std::string("\x02\x02\x44\x0A\x00", 5);               // min code size 2, data
+  g += std::string("\x02\x02\x44\x0A\x00", 5);  // min code size 2, data
   g += ";";
   return g;
 }
@@ -301,8 +300,8 @@ TEST(GifRead, EveryCutFailsCleanly) {
     EXPECT_THROW(Read(dir / "cut.gif"), Error) << "cut at " << size;
   }
   const std::string real = ReadFile(palette_test::TestFile("gif", "video-001.gif"));
-  for (std::size_t size : {std::size_t{5}, std::size_t{13}, std::size_t{800}, real.size() / 2,
-                           real.size() - 20}) {
+  for (std::size_t size :
+       {std::size_t{5}, std::size_t{13}, std::size_t{800}, real.size() / 2, real.size() - 20}) {
     WriteFile(dir / "cut.gif", real.substr(0, size));
     EXPECT_THROW(Read(dir / "cut.gif"), Error) << "cut at " << size;
   }

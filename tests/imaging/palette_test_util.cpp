@@ -82,11 +82,16 @@ std::optional<Image> DecodeWithTool(const std::string& command) {
   std::string tupleType;
   if (magic == "P7") {
     for (std::string t = header.Token(); t != "ENDHDR" && !t.empty(); t = header.Token()) {
-      if (t == "WIDTH") width = std::stoi(header.Token());
-      else if (t == "HEIGHT") height = std::stoi(header.Token());
-      else if (t == "DEPTH") depth = std::stoi(header.Token());
-      else if (t == "MAXVAL") maxval = std::stoi(header.Token());
-      else if (t == "TUPLTYPE") tupleType = header.Token();
+      if (t == "WIDTH")
+        width = std::stoi(header.Token());
+      else if (t == "HEIGHT")
+        height = std::stoi(header.Token());
+      else if (t == "DEPTH")
+        depth = std::stoi(header.Token());
+      else if (t == "MAXVAL")
+        maxval = std::stoi(header.Token());
+      else if (t == "TUPLTYPE")
+        tupleType = header.Token();
     }
   } else if (magic == "P4" || magic == "P5" || magic == "P6") {
     width = std::stoi(header.Token());
@@ -102,8 +107,9 @@ std::optional<Image> DecodeWithTool(const std::string& command) {
   Image image(width, height);
   const bool alpha = depth == 2 || depth == 4;
   if (alpha) image.EnsureAlpha();
-  const std::size_t rowBytes = magic == "P4" ? (static_cast<std::size_t>(width) + 7) / 8
-                                             : static_cast<std::size_t>(width) * depth * sampleBytes;
+  const std::size_t rowBytes = magic == "P4"
+                                   ? (static_cast<std::size_t>(width) + 7) / 8
+                                   : static_cast<std::size_t>(width) * depth * sampleBytes;
   if (out.size() < pos + rowBytes * height) return std::nullopt;
   auto sample = [&](std::size_t at) {
     int v = static_cast<uint8_t>(out[at]);

@@ -61,10 +61,10 @@ TEST_P(PcxWrite, RoundTripIsExactAndHeaderMatches) {
 
   const std::string bytes = ReadFile(path);
   EXPECT_EQ(bytes[0], 0x0A);
-  EXPECT_EQ(bytes[1], 5);                     // version
-  EXPECT_EQ(bytes[2], c.compression);         // encoding
+  EXPECT_EQ(bytes[1], 5);              // version
+  EXPECT_EQ(bytes[2], c.compression);  // encoding
   EXPECT_EQ(bytes[3], c.bitsPerPlane);
-  EXPECT_EQ(Le16(bytes, 4), 0u);              // window 0,0 .. 36,10
+  EXPECT_EQ(Le16(bytes, 4), 0u);  // window 0,0 .. 36,10
   EXPECT_EQ(Le16(bytes, 6), 0u);
   EXPECT_EQ(Le16(bytes, 8), 36u);
   EXPECT_EQ(Le16(bytes, 10), 10u);
@@ -98,16 +98,14 @@ TEST_P(PcxWrite, IndependentReadersAgree) {
     EXPECT_EQ(palette_test::DifferentPixels(*decoded, image), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, PcxWrite,
-                         ::testing::Values(WriteCase{"bits1", 1, 0, 1, 1},
-                                           WriteCase{"bits1_rle", 1, 1, 1, 1},
-                                           WriteCase{"bits4_planar", 4, 0, 1, 4},
-                                           WriteCase{"bits4_planar_rle", 4, 1, 1, 4},
-                                           WriteCase{"bits8", 8, 0, 8, 1},
-                                           WriteCase{"bits8_rle", 8, 1, 8, 1},
-                                           WriteCase{"bits24", 24, 0, 8, 3},
-                                           WriteCase{"bits24_rle", 24, 1, 8, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Variants, PcxWrite,
+    ::testing::Values(WriteCase{"bits1", 1, 0, 1, 1}, WriteCase{"bits1_rle", 1, 1, 1, 1},
+                      WriteCase{"bits4_planar", 4, 0, 1, 4},
+                      WriteCase{"bits4_planar_rle", 4, 1, 1, 4}, WriteCase{"bits8", 8, 0, 8, 1},
+                      WriteCase{"bits8_rle", 8, 1, 8, 1}, WriteCase{"bits24", 24, 0, 8, 3},
+                      WriteCase{"bits24_rle", 24, 1, 8, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PcxWrite, RunsOfEveryLengthAndHighBytes) {
   // Bytes from 0xC0 up must be written as runs even when single; runs are
@@ -115,10 +113,10 @@ TEST(PcxWrite, RunsOfEveryLengthAndHighBytes) {
   Image image(200, 3);
   for (int x = 0; x < 200; ++x) {
     uint8_t* a = image.Pixel(x, 0);
-    a[0] = a[1] = a[2] = 0xC5;                         // one long run of a high byte
+    a[0] = a[1] = a[2] = 0xC5;  // one long run of a high byte
     uint8_t* b = image.Pixel(x, 1);
     b[0] = static_cast<uint8_t>(x * 3), b[1] = static_cast<uint8_t>(0xC0 + x % 64),
-    b[2] = static_cast<uint8_t>(x / 5);               // literals and short runs
+    b[2] = static_cast<uint8_t>(x / 5);  // literals and short runs
     uint8_t* c = image.Pixel(x, 2);
     c[0] = c[1] = c[2] = static_cast<uint8_t>(x < 64 ? 0x3F : 0xFF);
   }
@@ -169,8 +167,8 @@ TEST(PcxWrite, RefusesDepthsTheFormatLacks) {
 
 // ---- Reading hand-made files ----------------------------------------------
 
-std::string Header(int bpp, int planes, int width, int height, int bytesPerLine,
-                   int encoding = 1, int version = 5) {
+std::string Header(int bpp, int planes, int width, int height, int bytesPerLine, int encoding = 1,
+                   int version = 5) {
   std::string h(128, '\0');
   h[0] = 0x0A, h[1] = static_cast<char>(version), h[2] = static_cast<char>(encoding);
   h[3] = static_cast<char>(bpp);
@@ -255,17 +253,18 @@ TEST_P(RealPcx, MatchesImageMagick) {
   EXPECT_EQ(palette_test::DifferentPixels(image, *reference), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, RealPcx,
-    ::testing::Values("odd_stride.pcx", "sample.pcx", "netpbm_4bit_planar_rle.pcx",
-                      "netpbm_4bit_packed_rle.pcx", "netpbm_8bit_rle.pcx", "netpbm_24bit_rle.pcx",
-                      "imagemagick_8bit_none.pcx", "imagemagick_24bit_none.pcx"),
-    [](const auto& info) {
-      std::string name = info.param;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Files, RealPcx,
+                         ::testing::Values("odd_stride.pcx", "sample.pcx",
+                                           "netpbm_4bit_planar_rle.pcx",
+                                           "netpbm_4bit_packed_rle.pcx", "netpbm_8bit_rle.pcx",
+                                           "netpbm_24bit_rle.pcx", "imagemagick_8bit_none.pcx",
+                                           "imagemagick_24bit_none.pcx"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 // ImageMagick 6 inverts one-bit PCX files: the dithered photo of
 // netpbm_1bit_rle.pcx comes out as a negative of netpbm_24bit_rle.pcx. Set
@@ -321,8 +320,8 @@ TEST_P(MalformedPcx, IsAnErrorNotACrash) {
 INSTANTIATE_TEST_SUITE_P(Files, MalformedPcx,
                          ::testing::Values("01r_00.pcx", "hm_bomb_pcx_65534x65535.pcx",
                                            "hm_truncated_no_palette.pcx",
-                                           "ossfuzz-4836216264589312.pcx",
-                                           "pillow_pcx_overrun.pcx", "pillow_pcx_overrun2.pcx"),
+                                           "ossfuzz-4836216264589312.pcx", "pillow_pcx_overrun.pcx",
+                                           "pillow_pcx_overrun2.pcx"),
                          [](const auto& info) {
                            std::string name = info.param;
                            for (char& ch : name)
