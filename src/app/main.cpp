@@ -23,7 +23,6 @@ int main(int argc, char** argv) {
   // say why in a message box; nothing is shown before the checks below.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pictavo"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Pictavo"));
   QApplication::setQuitOnLastWindowClosed(false);
 
   AppState state;

@@ -184,7 +184,7 @@ QRect TfmMain::WorkArea() const {
 void TfmMain::FormShow() {
   try {
     SelectOpacity(settings_.ReadOpacity());
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
     ReportError(QString::fromStdString(e.what()));
   }
   skin_ = QString::fromStdString(settings_.ReadSkin());
@@ -227,7 +227,7 @@ void TfmMain::FormClose() {
     settings_.WriteBalloonHint(actHint->isChecked());
     settings_.WriteAutoResize(actAutoSize->isChecked());
     settings_.WriteSkin(GetSkinName().toStdString());
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "pictavo: %s\n", e.what());
   }
 }
@@ -242,7 +242,7 @@ void TfmMain::FormDestroy() {
   fmtrackbar = nullptr;
   try {
     SaveBoxWindows();
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
     std::fprintf(stderr, "pictavo: %s\n", e.what());
   }
   delete BoxManager;

@@ -112,7 +112,7 @@ void TfmMain::Remove1Click(TPicBoxWindow* box) {
   ArrangeBoxes();
   try {
     SaveBoxWindows();
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
     ReportError(QString::fromStdString(e.what()));
   }
 }
@@ -131,7 +131,7 @@ void TfmMain::TBXItem13Click() {
   ArrangeBoxes();
   try {
     SaveBoxWindows();
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
     ReportError(QString::fromStdString(e.what()));
   }
 }

@@ -10,6 +10,9 @@ TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(paren
   setSingleStep(1);
   // Read-only text keeps the spin buttons and arrow keys working.
   lineEdit()->setReadOnly(true);
+  // Files dropped on the field belong to the box around it.
+  setAcceptDrops(false);
+  lineEdit()->setAcceptDrops(false);
   setButtonSymbols(QAbstractSpinBox::UpDownArrows);
 }
 

@@ -1,6 +1,8 @@
 // The box windows and the column: drops, child lookup, arranging,
 // dragging, and the layout that the main window loads, saves and clears.
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -246,6 +248,34 @@ class TstColumn : public QObject {
     QCOMPARE(file.ReadString("General", "BoxCount", ""), std::string("3"));
     main.Remove1Click(main.BoxQuickProcessor);  // cannot be removed
     QVERIFY(main.Column->Contains(main.BoxQuickProcessor));
+  }
+
+  void popupMenuRemovesTheBoxItWasOpenedOn() {
+    WriteText(home_->Settings() + "/box.dat", kBoxFile);
+    AppState state = PrepareStart();
+    TfmMain main(*state.settings, *state.confirmations);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QStringList items;
+    for (QAction* a : main.BoxPopup->actions()) items << (a->isSeparator() ? "-" : a->text());
+    QCOMPARE(items, (QStringList{"设置...", "-", "移除"}));
+    // The quick box has no pop-up menu.
+    QContextMenuEvent onQuick(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              main.BoxQuickProcessor->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(main.BoxQuickProcessor, &onQuick);
+    QVERIFY(!main.BoxPopup->isVisible());
+    TPicBoxWindow* box1 = main.FindBoxWindow(QStringLiteral("box1"));
+    QContextMenuEvent onBox(QContextMenuEvent::Mouse, QPoint(5, 5), box1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box1, &onBox);
+    QVERIFY(main.BoxPopup->isVisible());
+    main.Remove1->trigger();
+    main.BoxPopup->hide();
+    QVERIFY(main.FindBoxWindow(QStringLiteral("box1")) == nullptr);
+    QCOMPARE(Names(main.Column->List()), (QStringList{"BoxQuickProcessor", "box3"}));
+    TBoxManager saved(SettingsFolder());
+    saved.LoadBoxes();
+    QVERIFY(saved.FindBox("box1") == nullptr);
+    QVERIFY(saved.FindBox("box2") != nullptr);  // the hidden box's record stays
   }
 
   void clearAllAsksFirst() {

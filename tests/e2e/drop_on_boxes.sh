@@ -1,0 +1,193 @@
+#!/usr/bin/env bash
+# End-to-end test of pictavo: under Xvfb with openbox, real drags from the
+# pcmanfm-qt file manager onto the quick box's rotate-right button and onto
+# a Resize box; checks the files written and keeps a screenshot.
+# Usage: drop_on_boxes.sh PICTAVO ARTIFACT_FOLDER. Exits 77 (skipped) when a
+# tool is missing. Only processes started here are stopped, by their PID.
+set -uo pipefail
+
+APP=${1:?usage: drop_on_boxes.sh PICTAVO [ARTIFACT_FOLDER]}
+ART=${2:-/tmp/pictavo-e2e-artifacts}
+for tool in Xvfb openbox pcmanfm-qt xdotool xwininfo xprop dbus-daemon /usr/bin/import \
+            /usr/bin/convert /usr/bin/identify; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
+
+WORK=$(mktemp -d /tmp/pictavo-e2e.XXXXXX)
+mkdir -p "$ART" "$WORK/home" "$WORK/pics" "$WORK/out" "$WORK/data/Settings"
+install -d -m 700 "$WORK/runtime"
+PIDS=()
+FAILS=0
+log() { printf '[e2e] %s\n' "$*"; }
+ok() { printf '[ OK ] %s\n' "$*"; }
+bad() { printf '[FAIL] %s\n' "$*"; FAILS=$((FAILS + 1)); }
+cleanup() {
+  local i
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null; done
+  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+wait_for() { # SECONDS CMD...: poll CMD every 0.2 s until it succeeds
+  local end=$((SECONDS + $1)); shift
+  until "$@" >/dev/null 2>&1; do ((SECONDS >= end)) && return 1; sleep 0.2; done
+}
+start_bg() { # NAME CMD...: start as a child of this script
+  local name=$1; shift
+  "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  PIDS+=($!)
+  eval "PID_$name=$!"
+}
+size_of() { /usr/bin/identify -format '%w %h' "$1" 2>/dev/null; }
+has_size() { [ "$(size_of "$1")" = "$2" ]; }
+
+# ---------------------------------------------------------------- fixtures
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
+       XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/runtime \
+       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 QT_QPA_PLATFORM=xcb
+unset SESSION_MANAGER
+/usr/bin/convert -size 64x48 'xc:rgb(255,0,0)' "$WORK/pics/1red.png"
+/usr/bin/convert -size 60x40 'xc:rgb(0,255,0)' "$WORK/pics/2green.png"
+/usr/bin/convert -size 60x40 'xc:rgb(0,0,255)' "$WORK/pics/3blue.png"
+cat >"$WORK/data/Settings/box.dat" <<BOX
+[General]
+BoxCount=3
+Counter=3
+[Box_0]
+DockPos=70
+SettingFile=box1.dat
+Visible=1
+BoxType=0
+BoxName=box1
+[Box_1]
+DockPos=120
+SettingFile=box2.dat
+Visible=1
+BoxType=3
+BoxName=box2
+[Box_2]
+DockPos=160
+SettingFile=box3.dat
+Visible=1
+BoxType=2
+BoxName=box3
+BOX
+cat >"$WORK/data/Settings/box1.dat" <<PROC
+[General]
+OutFolder=$WORK/out
+AskOverwrite=0
+[ImageProc]
+Resize=1
+[PRM_Resize]
+Width=32
+Height=24
+KeepRatio=False
+AutoCrop=False
+PROC
+
+# ---------------------------------------------------------------- X session
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.out" 2>&1 &
+PIDS+=($!)
+wait_for 10 test -s "$WORK/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+DISPLAY=":$(head -1 "$WORK/display")"
+export DISPLAY
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/dbus.addr" >/dev/null 2>&1 &
+PIDS+=($!)
+wait_for 5 test -s "$WORK/dbus.addr" || { echo "FAIL: dbus-daemon did not start"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -1 "$WORK/dbus.addr")
+export DBUS_SESSION_BUS_ADDRESS
+start_bg openbox openbox
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || bad "openbox not up"
+
+# ---------------------------------------------------------------- pictavo
+APPLOG=$WORK/app.out
+start_bg app "$APP"
+wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; exit 1; }
+sleep 0.5  # let the window manager settle; a move re-prints the geometry
+geom() { grep "^GEOM $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-; }
+read -r QX QY QW QH <<<"$(geom BoxQuickProcessor)"
+read -r BX BY BW BH <<<"$(geom box1)"
+log "quick box at $QX,$QY ${QW}x$QH; box1 at $BX,$BY ${BW}x$BH"
+[ "$QW" = 130 ] && [ "$QH" = 60 ] && [ "$BH" = 37 ] && ok "box geometry reported" || bad "geometry: $QW $QH $BH"
+APPWIN=$(timeout 10 xdotool search --sync --onlyvisible --name 'Edit pictures in one drag' | head -1)
+xprop -id "$APPWIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && ok "window stays on top" \
+  || bad "window is not kept above"
+
+# ---------------------------------------------------------------- file manager
+win_geom() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                           /Width:/{w=$NF} /Height:/{h=$NF} END{print x,y,w,h}'
+}
+find_colour() { # COLOUR X Y W H -> centre of that colour's pixels in the region
+  /usr/bin/import -window root "$WORK/find.png"
+  local g
+  g=$(/usr/bin/convert "$WORK/find.png" -crop "$4x$5+$2+$3" +repage -fuzz 10% -fill black \
+      +opaque "$1" -trim -format '%w %h %X %Y' info: 2>/dev/null) || return 1
+  set -- $g "$2" "$3"
+  [ "$1" -ge 16 ] && [ "$2" -ge 16 ] || return 1
+  echo $(($5 + ${3#+} + $1 / 2)) $(($6 + ${4#+} + $2 / 2))
+}
+xdnd_drag() { # SX SY TX TY: press, start the drag inside the source, travel, settle, release
+  xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.3 \
+          mousemove $(($1 + 15)) $(($2 + 5)) sleep 0.3 mousemove $(($1 + 40)) $(($2 + 10)) sleep 0.3 \
+          mousemove $(($3 - 8)) $(($4 - 8)) sleep 0.3 mousemove "$3" "$4" sleep 0.5 mouseup 1
+}
+start_bg fm pcmanfm-qt "$WORK/pics"
+FM=$(timeout 20 xdotool search --sync --onlyvisible --class pcmanfm-qt | head -1)
+[ -n "$FM" ] || { bad "pcmanfm-qt did not open"; exit 1; }
+xdotool windowmove "$FM" 40 200 windowsize "$FM" 640 480
+sleep 1
+read -r FX FY FW FH <<<"$(win_geom "$FM")"
+REGION="$FX $((FY + 60)) $FW $((FH - 60))"
+wait_for 20 find_colour 'rgb(255,0,0)' $REGION || { bad "thumbnails not found"; exit 1; }
+RED=$(find_colour 'rgb(255,0,0)' $REGION)
+GREEN=$(find_colour 'rgb(0,255,0)' $REGION)
+BLUE=$(find_colour 'rgb(0,0,255)' $REGION)
+log "icons: red@$RED green@$GREEN blue@$BLUE"
+
+# ---------------------------------------------------------------- drop 1: rotate right
+xdotool mousemove $RED click 1 sleep 0.3
+xdnd_drag $RED $((QX + 26 + 12)) $((QY + 12))
+ASK=$(timeout 15 xdotool search --sync --onlyvisible --name 'Rotate Right' | head -1)
+if [ -n "$ASK" ]; then
+  ok "the rotate confirmation came up"
+  /usr/bin/import -window root "$ART/confirmation.png"
+  xdotool windowactivate --sync "$ASK" key --clearmodifiers Return
+else
+  bad "no confirmation for the rotate drop"
+fi
+if wait_for 20 has_size "$WORK/pics/1red.png" "48 64"; then ok "rotate right: 64x48 became 48x64"
+else bad "rotate right: 1red.png is $(size_of "$WORK/pics/1red.png")"; fi
+
+# ---------------------------------------------------------------- drop 2: Resize box
+xdotool mousemove $GREEN click 1 sleep 0.3 keydown ctrl mousemove $BLUE click 1 sleep 0.2 keyup ctrl sleep 0.3
+xdnd_drag $BLUE $((BX + 110)) $((BY + 30))
+if wait_for 20 has_size "$WORK/out/2green.png" "32 24" && wait_for 5 has_size "$WORK/out/3blue.png" "32 24"
+then ok "resize box: both files written at 32x24"
+else bad "resize box: out holds [$(ls "$WORK/out" | tr '\n' ' ')]"; fi
+[ -f "$WORK/pics/2green.png" ] && [ -f "$WORK/pics/3blue.png" ] && ok "sources kept (the drop was a copy)" \
+  || bad "a dropped source file vanished"
+grep -q '^Width=32' "$WORK/data/Settings/box1.dat" && ok "shown values stored before the run" \
+  || bad "box1.dat lost its width"
+
+# ---------------------------------------------------------------- screenshot
+sleep 0.5
+/usr/bin/import -window root "$ART/screen.png"
+read -r AX AY AW AH <<<"$(win_geom "$APPWIN")"
+/usr/bin/convert "$ART/screen.png" -crop "$((AW + 20))x$((AH + 40))+$((AX - 10))+$((AY - 30))" +repage \
+  "$ART/pictavo-window.png"
+log "screenshots in $ART"
+
+# ---------------------------------------------------------------- closing
+xdotool windowactivate --sync "$APPWIN" key --clearmodifiers alt+F4
+if wait_for 10 sh -c "! kill -0 $PID_app"; then
+  grep -q '^Left=' "$WORK/data/Pictavo.ini" && ok "closing stored the window settings" \
+    || bad "Pictavo.ini holds no window place"
+else
+  bad "pictavo did not close on alt+F4"
+fi
+
+[ "$FAILS" = 0 ] && { echo "e2e: all checks passed"; exit 0; }
+echo "e2e: $FAILS check(s) failed"; cat "$WORK/app.err"
+exit 1
