@@ -28,9 +28,14 @@ PaletteColor Unpack(uint32_t rgb) {
           static_cast<uint8_t>(rgb)};
 }
 
-bool Skipped(const Image& image, bool skipTransparent, int x, int y) {
-  return skipTransparent && image.HasAlpha() && image.AlphaRow(y)[x] < 128;
+// The alpha row whose pixels below 128 are skipped, or null when none are.
+// Loops take it once a row: their byte stores could alias the picture's
+// members, so a per-pixel test would reload them every time.
+const uint8_t* SkipRow(const Image& image, bool skipTransparent, int y) {
+  return skipTransparent && image.HasAlpha() ? image.AlphaRow(y) : nullptr;
 }
+
+bool Skipped(const uint8_t* skipRow, int x) { return skipRow && skipRow[x] < 128; }
 
 void SortDarkToLight(std::vector<PaletteColor>& palette) {
   auto luma = [](PaletteColor c) { return 299 * c.r + 587 * c.g + 114 * c.b; };
@@ -43,76 +48,78 @@ void SortDarkToLight(std::vector<PaletteColor>& palette) {
 
 // ---- Exact palette --------------------------------------------------------
 
-// Collects the distinct colours of the picture; false as soon as there are
-// more than `maxColors`.
-bool CollectColors(const Image& image, bool skipTransparent, int maxColors,
-                   std::vector<uint32_t>& colors) {
-  std::vector<uint64_t> seen((1u << 24) / 64, 0);
-  for (int y = 0; y < image.Height(); ++y) {
-    const uint8_t* p = image.Row(y);
-    uint32_t last = 0xFFFFFFFF;
-    for (int x = 0; x < image.Width(); ++x, p += 3) {
-      if (Skipped(image, skipTransparent, x, y)) continue;
-      const uint32_t key = PackedRgb(p);
-      if (key == last) continue;
-      last = key;
-      uint64_t& word = seen[key >> 6];
-      const uint64_t bit = uint64_t{1} << (key & 63);
-      if (word & bit) continue;
-      word |= bit;
-      colors.push_back(key);
-      if (static_cast<int>(colors.size()) > maxColors) return false;
-    }
-  }
-  return true;
-}
-
-// Open-addressing map from at most 256 packed colours to their index.
+// Open-addressing map from at most 256 packed colours to their index; small
+// enough to stay in the first-level cache, sparse enough for short probes.
 class ColorIndex {
  public:
-  void Insert(uint32_t key, uint8_t index) {
+  // The index of `key`, added as the next one when new; -1 when new and the
+  // map already holds `limit` colours.
+  int FindOrAdd(uint32_t key, int limit) {
     std::size_t slot = Hash(key);
-    while (keys_[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+    while (keys_[slot] != 0) {
+      if (keys_[slot] == key + 1) return values_[slot];
+      slot = (slot + 1) & (kSlots - 1);
+    }
+    if (count_ >= limit) return -1;
     keys_[slot] = key + 1;
-    values_[slot] = index;
-  }
-  uint8_t Find(uint32_t key) const {
-    std::size_t slot = Hash(key);
-    while (keys_[slot] != key + 1) slot = (slot + 1) & (kSlots - 1);
-    return values_[slot];
+    values_[slot] = static_cast<uint8_t>(count_);
+    return count_++;
   }
 
  private:
-  static constexpr std::size_t kSlots = 1024;
-  static std::size_t Hash(uint32_t key) { return (key * 2654435761u) >> 22; }
+  static constexpr std::size_t kSlots = 2048;
+  static std::size_t Hash(uint32_t key) { return (key * 2654435761u) >> 21; }
   std::array<uint32_t, kSlots> keys_{};  // key + 1; 0 is free
   std::array<uint8_t, kSlots> values_{};
+  int count_ = 0;
 };
 
-void MapExactly(const Image& image, bool skipTransparent, IndexedPicture& out) {
+// One pass gives every pixel the index of its colour in the order colours
+// first appear; false as soon as there are more than `maxColors`. The
+// palette is then sorted and the indices renumbered.
+bool MapExactly(const Image& image, bool skipTransparent, int maxColors, IndexedPicture& out) {
   ColorIndex index;
-  for (std::size_t i = 0; i < out.palette.size(); ++i) {
-    const PaletteColor c = out.palette[i];
-    index.Insert((static_cast<uint32_t>(c.r) << 16) | (c.g << 8) | c.b, static_cast<uint8_t>(i));
-  }
+  std::vector<uint32_t> colors;
   for (int y = 0; y < image.Height(); ++y) {
     const uint8_t* p = image.Row(y);
+    const uint8_t* skip = SkipRow(image, skipTransparent, y);
     uint8_t* dst = out.indices.data() + static_cast<std::size_t>(y) * image.Width();
     uint32_t last = 0xFFFFFFFF;
-    uint8_t lastIndex = 0;
+    int lastIndex = 0;
     for (int x = 0; x < image.Width(); ++x, p += 3) {
-      if (Skipped(image, skipTransparent, x, y)) {
+      if (Skipped(skip, x)) {
         dst[x] = 0;
         continue;
       }
       const uint32_t key = PackedRgb(p);
       if (key != last) {
         last = key;
-        lastIndex = index.Find(key);
+        lastIndex = index.FindOrAdd(key, maxColors);
+        if (lastIndex < 0) return false;
+        if (lastIndex == static_cast<int>(colors.size())) colors.push_back(key);
       }
-      dst[x] = lastIndex;
+      dst[x] = static_cast<uint8_t>(lastIndex);
     }
   }
+  std::vector<PaletteColor> found;
+  for (uint32_t c : colors) found.push_back(Unpack(c));
+  if (found.empty()) found.push_back({});
+  out.palette = found;
+  SortDarkToLight(out.palette);
+  std::array<uint8_t, 256> renumber{};
+  bool identity = true;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const auto at = std::find(out.palette.begin(), out.palette.end(), found[i]);
+    renumber[i] = static_cast<uint8_t>(at - out.palette.begin());
+    identity &= renumber[i] == i;
+  }
+  if (identity) return true;
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint8_t* skip = SkipRow(image, skipTransparent, y);
+    uint8_t* dst = out.indices.data() + static_cast<std::size_t>(y) * image.Width();
+    for (int x = 0; x < image.Width(); ++x) dst[x] = Skipped(skip, x) ? 0 : renumber[dst[x]];
+  }
+  return true;
 }
 
 // ---- Median cut -----------------------------------------------------------
@@ -149,8 +156,9 @@ Histogram BuildHistogram(const Image& image, bool skipTransparent) {
   Histogram h;
   for (int y = 0; y < image.Height(); ++y) {
     const uint8_t* p = image.Row(y);
+    const uint8_t* skip = SkipRow(image, skipTransparent, y);
     for (int x = 0; x < image.Width(); ++x, p += 3) {
-      if (Skipped(image, skipTransparent, x, y)) continue;
+      if (Skipped(skip, x)) continue;
       const int cell = Histogram::Cell(p[2] >> 3, p[1] >> 2, p[0] >> 3);
       ++h.count[cell];
       h.sum[0][cell] += p[2];
@@ -323,10 +331,11 @@ void MapWithDiffusion(const Image& image, bool skipTransparent, IndexedPicture& 
     const bool forward = (y % 2) == 0;
     const int step = forward ? 1 : -1;
     const uint8_t* src = image.Row(y);
+    const uint8_t* skip = SkipRow(image, skipTransparent, y);
     uint8_t* dst = out.indices.data() + static_cast<std::size_t>(y) * w;
     for (int i = 0; i < w; ++i) {
       const int x = forward ? i : w - 1 - i;
-      if (Skipped(image, skipTransparent, x, y)) {
+      if (Skipped(skip, x)) {
         dst[x] = 0;
         continue;
       }
@@ -363,14 +372,7 @@ IndexedPicture ReduceToPalette(const Image& image, int maxColors, bool skipTrans
   out.height = std::max(image.Height(), 0);
   out.indices.assign(static_cast<std::size_t>(out.width) * out.height, 0);
 
-  std::vector<uint32_t> colors;
-  if (CollectColors(image, skipTransparent, maxColors, colors)) {
-    for (uint32_t c : colors) out.palette.push_back(Unpack(c));
-    if (out.palette.empty()) out.palette.push_back({});
-    SortDarkToLight(out.palette);
-    MapExactly(image, skipTransparent, out);
-    return out;
-  }
+  if (MapExactly(image, skipTransparent, maxColors, out)) return out;
   out.palette = MedianCut(BuildHistogram(image, skipTransparent), maxColors);
   SortDarkToLight(out.palette);
   // Two boxes may average to the same colour; the duplicate entry is harmless
