@@ -7,11 +7,11 @@
 // still use, are silenced once.
 //
 // Reading takes the first page through libtiff's RGBA interface, so every
-// layout that interface knows is read. Writing is 8-bit RGB in strips, except
-// for CCITT modified Huffman, which only encodes two colours: the picture is
-// reduced to black and white by its grey level (21 R + 71 G + 8 B) div 100,
-// black below 128, and written as 1-bit min-is-white. Any alpha plane is left
-// out (the processing flattens transparency before saving).
+// layout that interface knows is read (plain 8-bit RGB more directly). Writing is 8-bit RGB in
+// strips, except for CCITT modified Huffman, which only encodes two colours: the picture is reduced
+// to black and white by its grey level (21 R + 71 G + 8 B) div 100, black below 128, and written as
+// 1-bit min-is-white. Any alpha plane is left out (the processing flattens transparency before
+// saving).
 #include <tiffio.h>
 
 #include <algorithm>
@@ -150,46 +150,52 @@ void ToBgr(const uint32_t* raster, Image& image) {
   }
 }
 
-// One strip of rows in the layout the file stores.
-void FillStrip(const Image& image, int firstRow, int rows, bool bilevel, uint8_t* strip) {
-  const int width = image.Width();
-  if (bilevel) {
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
-    std::fill(strip, strip + rowBytes * rows, 0);
-    for (int r = 0; r < rows; ++r) {
-      const uint8_t* src = image.Row(firstRow + r);
-      uint8_t* dst = strip + r * rowBytes;
-      for (int x = 0; x < width; ++x, src += 3) {
-        const int grey = (21 * src[2] + 71 * src[1] + 8 * src[0]) / 100;
-        if (grey < 128) dst[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));  // 1 = black
-      }
-    }
-    return;
-  }
-  for (int r = 0; r < rows; ++r) {
-    const uint8_t* src = image.Row(firstRow + r);
-    uint8_t* dst = strip + static_cast<std::size_t>(r) * width * 3;
-    for (int x = 0; x < width; ++x, src += 3, dst += 3) {
-      dst[0] = src[2];
-      dst[1] = src[1];
-      dst[2] = src[0];
-    }
+// Turns BGR pixels into RGB (or back); `src` may equal `dst`.
+void SwapRedBlue(const uint8_t* src, uint8_t* dst, std::size_t pixels) {
+  for (std::size_t i = 0; i < pixels; ++i, src += 3, dst += 3) {
+    const uint8_t b = src[0], g = src[1], r = src[2];
+    dst[0] = r;
+    dst[1] = g;
+    dst[2] = b;
   }
 }
 
-}  // namespace
+// The common layout (8-bit RGB, pixels interleaved, in strips, rows from
+// the top) is decoded strip by strip straight into the picture, which spares
+// the RGBA raster and its conversion.
+bool IsPlainRgb(TIFF* tif) {
+  uint16_t photometric = 0, bits = 0, samples = 0, planar = 0, orientation = 0;
+  return !TIFFIsTiled(tif) && TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric) &&
+         photometric == PHOTOMETRIC_RGB &&
+         TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits) && bits == 8 &&
+         TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples) && samples == 3 &&
+         TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar) &&
+         planar == PLANARCONFIG_CONTIG &&
+         TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation) &&
+         orientation == ORIENTATION_TOPLEFT;
+}
 
-Image ReadTiff(const std::string& path, ImageFileInfo& info) {
-  TiffFile file(path, "r");
+Image ReadPlainRgb(const TiffFile& file, uint32_t width, uint32_t height) {
   TIFF* tif = file.get();
-  uint32_t width = 0, height = 0;
-  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
-      !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
-    file.Fail("no picture size");
-  CheckPictureSize(width, height);
-  uint16_t compression = COMPRESSION_NONE;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  uint32_t rowsPerStrip = height;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, height);
+  Image image(static_cast<int>(width), static_cast<int>(height));
+  const std::size_t stride = image.Stride();
+  for (uint32_t first = 0; first < height; first += rowsPerStrip) {
+    const uint32_t rows = std::min(rowsPerStrip, height - first);
+    const tmsize_t size = static_cast<tmsize_t>(stride * rows);
+    uint8_t* data = image.Row(static_cast<int>(first));
+    if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, first, 0), data, size) != size)
+      file.Fail("cannot read the picture data");
+    SwapRedBlue(data, data, static_cast<std::size_t>(width) * rows);
+  }
+  return image;
+}
 
+// Any other layout goes through libtiff's RGBA interface.
+Image ReadThroughRgba(const TiffFile& file, uint32_t width, uint32_t height) {
+  TIFF* tif = file.get();
   char message[1024] = "";
   if (!TIFFRGBAImageOK(tif, message)) throw Error(std::string("TIFF: ") + message);
   TIFFRGBAImage reader;
@@ -214,6 +220,43 @@ Image ReadTiff(const std::string& path, ImageFileInfo& info) {
     ToBgrWithAlpha(raster.get(), image);
   else
     ToBgr(raster.get(), image);
+  return image;
+}
+
+// One strip of rows in the layout the file stores.
+void FillStrip(const Image& image, int firstRow, int rows, bool bilevel, uint8_t* strip) {
+  const int width = image.Width();
+  if (bilevel) {
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
+    std::fill(strip, strip + rowBytes * rows, 0);
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* src = image.Row(firstRow + r);
+      uint8_t* dst = strip + r * rowBytes;
+      for (int x = 0; x < width; ++x, src += 3) {
+        const int grey = (21 * src[2] + 71 * src[1] + 8 * src[0]) / 100;
+        if (grey < 128) dst[x >> 3] |= static_cast<uint8_t>(0x80 >> (x & 7));  // 1 = black
+      }
+    }
+    return;
+  }
+  SwapRedBlue(image.Row(firstRow), strip, static_cast<std::size_t>(width) * rows);
+}
+
+}  // namespace
+
+Image ReadTiff(const std::string& path, ImageFileInfo& info) {
+  TiffFile file(path, "r");
+  TIFF* tif = file.get();
+  uint32_t width = 0, height = 0;
+  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
+      !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
+    file.Fail("no picture size");
+  CheckPictureSize(width, height);
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+
+  Image image =
+      IsPlainRgb(tif) ? ReadPlainRgb(file, width, height) : ReadThroughRgba(file, width, height);
   info.tiffCompression = CompressionOfTag(compression);
   return image;
 }
@@ -263,8 +306,13 @@ void WriteTiff(const std::string& path, const Image& image, const WriterParams& 
   for (uint32_t first = 0, index = 0; first < height; first += rowsPerStrip, ++index) {
     const uint32_t rows = std::min(rowsPerStrip, height - first);
     FillStrip(image, static_cast<int>(first), static_cast<int>(rows), bilevel, strip.data());
-    if (TIFFWriteEncodedStrip(tif, index, strip.data(), static_cast<tmsize_t>(rowBytes * rows)) < 0)
-      file.Fail("unable to write " + path);
+    // Uncompressed strips are stored as they are: writing them raw spares
+    // libtiff's copy into its own buffer.
+    const auto size = static_cast<tmsize_t>(rowBytes * rows);
+    const tmsize_t written = compression == TiffCompression::None
+                                 ? TIFFWriteRawStrip(tif, index, strip.data(), size)
+                                 : TIFFWriteEncodedStrip(tif, index, strip.data(), size);
+    if (written < 0) file.Fail("unable to write " + path);
   }
   file.Finish(path);
 }
