@@ -18,6 +18,7 @@
 // clang-format on
 
 #include "imaging/codec.h"
+#include "imaging/file_bytes.h"
 #include "imaging/stdio_file.h"
 #include "platform/error.h"
 
@@ -81,8 +82,8 @@ void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted) {
 }
 
 // Returns false after a libjpeg error, with its message in `err`.
-bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file, Image& image,
-            ImageFileInfo& info, std::vector<uint8_t>& cmykRow) {
+bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file, int64_t fileSize,
+            Image& image, ImageFileInfo& info, std::vector<uint8_t>& cmykRow) {
   if (setjmp(err.jump)) return false;
   jpeg_create_decompress(&cinfo);
   cinfo.progress = &err.progress;
@@ -91,6 +92,12 @@ bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file, I
   for (int m = 0; m < 16; ++m) jpeg_save_markers(&cinfo, JPEG_APP0 + m, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
   CheckPictureSize(cinfo.image_width, cinfo.image_height);
+  // Huffman coding spends at least one bit on every 8x8 block of a complete
+  // file, 512 pixels a byte; allowing 4096 still reads files cut short, but
+  // a small file cannot make us allocate a huge picture. (Arithmetic coding
+  // has no such floor.)
+  if (!cinfo.arith_code)
+    CheckCodedSize(int64_t{cinfo.image_width} * cinfo.image_height, fileSize, 4096, "JPEG");
 
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   if (cmyk) {
@@ -176,7 +183,7 @@ Image ReadJpeg(const std::string& path, ImageFileInfo& info) {
   std::vector<uint8_t> cmykRow;
   bool ok;
   try {
-    ok = Decode(cinfo, err, file.get(), image, info, cmykRow);
+    ok = Decode(cinfo, err, file.get(), FileSize(file.get()), image, info, cmykRow);
   } catch (...) {
     jpeg_destroy_decompress(&cinfo);
     throw;

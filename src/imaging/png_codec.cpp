@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "imaging/codec.h"
+#include "imaging/file_bytes.h"
 #include "imaging/stdio_file.h"
 #include "platform/error.h"
 
@@ -57,14 +58,18 @@ void SplitAlpha(const std::vector<uint8_t>& bgra, Image& image) {
 }
 
 // Returns false after a libpng error, with its message in the context.
-bool Decode(png_structp png, png_infop info, Image& image, std::vector<uint8_t>& bgra,
-            std::vector<png_bytep>& rows) {
+bool Decode(png_structp png, png_infop info, int64_t fileSize, Image& image,
+            std::vector<uint8_t>& bgra, std::vector<png_bytep>& rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
   png_uint_32 width, height;
   int depth, colorType, interlace;
   png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
   CheckPictureSize(width, height);
+  // Deflate expands at most 1032 times, so the file bounds the pixels it
+  // can hold: a small file cannot make us allocate a huge picture.
+  const int bitsPerPixel = depth * png_get_channels(png, info);
+  CheckCodedSize(int64_t{width} * height, fileSize, 1032 * 8 / bitsPerPixel + 1, "PNG");
 
   // Everything becomes 8-bit BGR, with a fourth byte when there is alpha.
   const bool alpha =
@@ -159,7 +164,7 @@ Image ReadPng(const std::string& path, ImageFileInfo&) {
   std::vector<png_bytep> rows;
   bool ok;
   try {
-    ok = Decode(png, info, image, bgra, rows);
+    ok = Decode(png, info, FileSize(file.get()), image, bgra, rows);
   } catch (...) {
     png_destroy_read_struct(&png, &info, nullptr);
     throw;

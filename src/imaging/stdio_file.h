@@ -2,6 +2,9 @@
 // and write through FILE*.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -29,5 +32,11 @@ class StdioFile {
  private:
   std::FILE* file_;
 };
+
+// The size of an open file in bytes, -1 when unknown.
+inline int64_t FileSize(std::FILE* file) {
+  struct stat st;
+  return fstat(fileno(file), &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
 
 }  // namespace pictavo

@@ -97,6 +97,25 @@ TEST(SaveImageFile, WriterFollowsTheExtensionInAnyCase) {
   }
 }
 
+// A palette layout (1 sample of 1 bit) is for GIF, BMP and PCX; JPEG, PNG
+// and TIFF stay true colour.
+TEST(SaveImageFile, TrueColourFormatsIgnoreAPaletteLayout) {
+  TempDir dir;
+  WriterParams params;
+  params.bitsPerSample = 1;
+  params.samplesPerPixel = 1;
+  const Image image = MakePattern(6, 4);
+  for (const char* name : {"a.png", "a.tif"}) {
+    SaveImageFile(dir / name, image, params);
+    EXPECT_EQ(LoadImageFile(dir / name), image) << name;
+  }
+  SaveImageFile(dir / "a.jpg", image, params);
+  int components = 0;
+  for (const Segment& s : JpegSegments(ReadFile(dir / "a.jpg")))
+    if (s.marker == 0xC0) components = s.data[5];
+  EXPECT_EQ(components, 3);
+}
+
 TEST(SaveImageFile, UnknownExtensionIsRefused) {
   TempDir dir;
   for (const char* name : {"x.jp2", "x.txt", "noextension", "x.webp"}) {

@@ -292,5 +292,23 @@ TEST(JpegReader, TwelveBitPrecisionIsACleanError) {
   }
 }
 
+// 20000 x 20000 is under the pixel ceiling, but a 6 KB file cannot code it:
+// refused before the 1.2 GB picture is allocated.
+TEST(JpegReader, SmallFileCannotDeclareAHugePicture) {
+  TempDir dir;
+  std::string jpeg = ReadFile(DataFile("jpeg/testorig.jpg"));
+  const std::size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  jpeg.replace(sof + 5, 4, "\x4E\x20\x4E\x20");  // height, width
+  WriteFile(dir / "forged.jpg", jpeg);
+  try {
+    LoadImageFile(dir / "forged.jpg");
+    FAIL() << "read a forged size";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot hold the 400000000 pixels"), std::string::npos)
+        << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace pictavo

@@ -169,6 +169,20 @@ StoredRows ReadStoredRows(const std::string& file, int rowBytes) {
   return out;
 }
 
+// 20000 x 20000 is under the pixel ceiling, but deflate cannot expand a
+// file of a hundred bytes that far: refused before allocating.
+TEST(PngReader, SmallFileCannotDeclareAHugePicture) {
+  TempDir dir;
+  WriteFile(dir / "forged.png", BuildPng(20000, 20000, 8, 2, {std::string(60000, '\0')}));
+  try {
+    LoadImageFile(dir / "forged.png");
+    FAIL() << "read a forged size";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot hold the 400000000 pixels"), std::string::npos)
+        << e.what();
+  }
+}
+
 class PngWriterTest : public ::testing::Test {
  protected:
   std::string Write(const WriterParams& params, const Image& image) {
