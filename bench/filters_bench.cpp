@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "effects/overlay.h"
 #include "effects/parallel.h"
 #include "imaging/image_file.h"
+#include "platform/huge_pages.h"
 
 namespace pictavo {
 namespace {
@@ -91,4 +93,13 @@ BENCHMARK(BM_AddSoftShadow)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseR
 }  // namespace
 }  // namespace pictavo
 
-BENCHMARK_MAIN();
+// Large blocks on huge pages, as pictavo-cli runs; PICTAVO_SMALL_PAGES=1
+// measures with the system's ordinary pages.
+int main(int argc, char** argv) {
+  if (!std::getenv("PICTAVO_SMALL_PAGES")) pictavo::RestartWithHugePages(argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

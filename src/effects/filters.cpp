@@ -4,10 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
+// GCC 12 warns about the undefined vectors inside its own AVX-512 helpers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 #define PICTAVO_HAVE_AVX2_PATH 1
 #endif
 
@@ -39,13 +44,40 @@ BlurKernel MakeBlurKernel(double radius) {
 
 namespace {
 
+// The kernel ready for the sums: its weights, and the same as pairs of
+// 16-bit numbers for the vector paths: [0] the centre, [p + 1] the taps
+// 2p + 1 and 2p + 2 (0 for a tap past the reach). The centre weight may
+// exceed 32767, so it is split over the centre sample taken twice; a centre
+// weight above 65534 never gets here (see BlurPlane).
+struct BlurSums {
+  BlurKernel kernel;
+  std::array<int32_t, BlurKernel::kMaxReach / 2 + 2> words{};
+  int pairs = 0;
+  explicit BlurSums(const BlurKernel& k) : kernel(k) {
+    const int32_t k0 = k.K(0);
+    const int32_t k0a = std::min(k0, 32767), k0b = k0 - k0a;
+    words[0] = (k0a & 0xFFFF) | (k0b << 16);
+    pairs = (k.reach + 1) / 2;
+    for (int p = 0; p < pairs; ++p) {
+      const int ja = 2 * p + 1, jb = 2 * p + 2;
+      const int32_t wb = jb <= k.reach ? k.K(jb) : 0;
+      words[static_cast<std::size_t>(p) + 1] = (k.K(ja) & 0xFFFF) | (wb << 16);
+    }
+  }
+};
+
 // The taps of one output line: the centre samples and, for j = 1..reach, the
 // samples j steps before (lo) and after (hi) each output position. The kernel
-// is symmetric (q(k) = q(-k) exactly), so each pair shares one weight.
+// is symmetric (q(k) = q(-k) exactly), so each pair shares one weight. Slot
+// reach + 1 names the centre, for the weightless partner of an odd last tap.
 struct Taps {
   const uint8_t* centre = nullptr;
-  std::array<const uint8_t*, BlurKernel::kMaxReach + 1> lo{};
-  std::array<const uint8_t*, BlurKernel::kMaxReach + 1> hi{};
+  std::array<const uint8_t*, BlurKernel::kMaxReach + 2> lo{};
+  std::array<const uint8_t*, BlurKernel::kMaxReach + 2> hi{};
+  void SetCentre(const uint8_t* c, int reach) {
+    centre = c;
+    lo[static_cast<std::size_t>(reach) + 1] = hi[static_cast<std::size_t>(reach) + 1] = c;
+  }
 };
 
 // out[i] = (32768 + K0 c[i] + sum_j Kj (lo_j[i] + hi_j[i])) >> 16. The sum is
@@ -62,83 +94,170 @@ void ConvolveScalar(const Taps& t, const BlurKernel& k, uint8_t* out, std::size_
 }
 
 #ifdef PICTAVO_HAVE_AVX2_PATH
-__attribute__((target("avx2"))) inline __m256i LoadWords(const uint8_t* p) {
+// The same sums with 16-bit multiply-adds: a pair sum lo + hi is at most 510
+// and a side weight at most 65536 / 3, and two taps share one multiply-add.
+// The number of tap pairs is a template argument up to 8 (reach 16, radius
+// about 3.3), so that the pairs unroll; longer kernels loop.
+
+__attribute__((target("avx2"))) inline __m256i Words(const uint8_t* p) {
   return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 
-// The same sums 16 samples at a time with 16-bit multiply-adds: a pair sum is
-// at most 510 and a side weight at most 65536 / 3; the centre weight may
-// exceed 32767, so it is split over the centre sample taken twice (kernels
-// whose centre weight is above 65534 never get here, see BlurPlane).
-__attribute__((target("avx2"))) void ConvolveAvx2(const Taps& t, const BlurKernel& k, uint8_t* out,
-                                                  std::size_t n) {
-  const int32_t k0 = k.K(0);
-  const int32_t k0a = std::min(k0, 32767), k0b = k0 - k0a;  // k0 <= 65534 here
-  const __m256i centreWeights = _mm256_set1_epi32((k0a & 0xFFFF) | (k0b << 16));
-  __m256i pairWeights[BlurKernel::kMaxReach / 2 + 1];
-  const int reach = k.reach;
-  for (int j = 1, p = 0; j <= reach; j += 2, ++p) {
-    const int32_t wa = k.K(j), wb = j + 1 <= reach ? k.K(j + 1) : 0;
-    pairWeights[p] = _mm256_set1_epi32((wa & 0xFFFF) | (wb << 16));
-  }
+template <int kPairs>
+__attribute__((target("avx2"))) std::size_t ConvolveAvx2(const Taps& t, const BlurSums& sums,
+                                                         uint8_t* out, std::size_t n) {
+  const int pairs = kPairs > 0 ? kPairs : sums.pairs;
+  __m256i weights[BlurKernel::kMaxReach / 2 + 2];
+  for (int p = 0; p <= pairs; ++p) weights[p] = _mm256_set1_epi32(sums.words[p]);
   const __m256i rounding = _mm256_set1_epi32(32768);
-  const __m256i zero = _mm256_setzero_si256();
   std::size_t i = 0;
   for (; i + 16 <= n; i += 16) {
-    const __m256i c = LoadWords(t.centre + i);
+    const __m256i c = Words(t.centre + i);
     __m256i accLo =
-        _mm256_add_epi32(rounding, _mm256_madd_epi16(_mm256_unpacklo_epi16(c, c), centreWeights));
+        _mm256_add_epi32(rounding, _mm256_madd_epi16(_mm256_unpacklo_epi16(c, c), weights[0]));
     __m256i accHi =
-        _mm256_add_epi32(rounding, _mm256_madd_epi16(_mm256_unpackhi_epi16(c, c), centreWeights));
-    for (int j = 1, p = 0; j <= reach; j += 2, ++p) {
-      const __m256i a = _mm256_add_epi16(LoadWords(t.lo[j] + i), LoadWords(t.hi[j] + i));
-      const __m256i b =
-          j + 1 <= reach ? _mm256_add_epi16(LoadWords(t.lo[j + 1] + i), LoadWords(t.hi[j + 1] + i))
-                         : zero;
+        _mm256_add_epi32(rounding, _mm256_madd_epi16(_mm256_unpackhi_epi16(c, c), weights[0]));
+    for (int p = 0; p < pairs; ++p) {
+      const int ja = 2 * p + 1, jb = 2 * p + 2;
+      const __m256i a = _mm256_add_epi16(Words(t.lo[ja] + i), Words(t.hi[ja] + i));
+      const __m256i b = _mm256_add_epi16(Words(t.lo[jb] + i), Words(t.hi[jb] + i));
       accLo =
-          _mm256_add_epi32(accLo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pairWeights[p]));
+          _mm256_add_epi32(accLo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), weights[p + 1]));
       accHi =
-          _mm256_add_epi32(accHi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pairWeights[p]));
+          _mm256_add_epi32(accHi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), weights[p + 1]));
     }
     // Unpacking and packing both work within 128-bit lanes, so the order
     // comes back as it was.
-    const __m256i words =
+    const __m256i packed =
         _mm256_packs_epi32(_mm256_srli_epi32(accLo, 16), _mm256_srli_epi32(accHi, 16));
     const __m128i bytes =
-        _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+        _mm_packus_epi16(_mm256_castsi256_si128(packed), _mm256_extracti128_si256(packed, 1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
   }
-  ConvolveScalar(t, k, out, i, n);
+  return i;
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+// AVX-512 does 64 samples a step. The bytes of the two taps of a pair
+// interleaved and multiplied by (1, 1) give lo + hi as 16-bit words
+// (vpmaddubsw) without widening each tap first, and the dot-product
+// instruction (vpdpwssd) adds the multiply-add to the sum in one go. The
+// byte and word interleaving work within 128-bit lanes, and the packing at
+// the end undoes them in reverse, so the order comes back as it was.
+__attribute__((target("avx512bw,avx512vnni"))) inline __m512i Load512(const uint8_t* p) {
+  return _mm512_loadu_si512(p);
 }
-#endif
 
-void Convolve(const Taps& t, const BlurKernel& k, uint8_t* out, std::size_t n) {
-#ifdef PICTAVO_HAVE_AVX2_PATH
-  if (HasAvx2()) {
-    ConvolveAvx2(t, k, out, n);
-    return;
+template <int kPairs>
+__attribute__((target("avx512bw,avx512vnni"))) std::size_t ConvolveAvx512(const Taps& t,
+                                                                          const BlurSums& sums,
+                                                                          uint8_t* out,
+                                                                          std::size_t n) {
+  const int pairs = kPairs > 0 ? kPairs : sums.pairs;
+  __m512i weights[BlurKernel::kMaxReach / 2 + 2];
+  for (int p = 0; p <= pairs; ++p) weights[p] = _mm512_set1_epi32(sums.words[p]);
+  const __m512i rounding = _mm512_set1_epi32(32768);
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i ones = _mm512_set1_epi8(1);
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    // acc[0], acc[1]: the words of the low bytes of each lane; acc[2], acc[3]: the high bytes.
+    __m512i acc[4];
+    const __m512i c = Load512(t.centre + i);
+    const __m512i cw[2] = {_mm512_unpacklo_epi8(c, zero), _mm512_unpackhi_epi8(c, zero)};
+    for (int h = 0; h < 2; ++h) {
+      acc[2 * h] = _mm512_dpwssd_epi32(rounding, _mm512_unpacklo_epi16(cw[h], cw[h]), weights[0]);
+      acc[2 * h + 1] =
+          _mm512_dpwssd_epi32(rounding, _mm512_unpackhi_epi16(cw[h], cw[h]), weights[0]);
+    }
+    for (int p = 0; p < pairs; ++p) {
+      const int ja = 2 * p + 1, jb = 2 * p + 2;
+      const __m512i la = Load512(t.lo[ja] + i), ha = Load512(t.hi[ja] + i);
+      const __m512i lb = Load512(t.lo[jb] + i), hb = Load512(t.hi[jb] + i);
+      const __m512i a[2] = {_mm512_maddubs_epi16(_mm512_unpacklo_epi8(la, ha), ones),
+                            _mm512_maddubs_epi16(_mm512_unpackhi_epi8(la, ha), ones)};
+      const __m512i b[2] = {_mm512_maddubs_epi16(_mm512_unpacklo_epi8(lb, hb), ones),
+                            _mm512_maddubs_epi16(_mm512_unpackhi_epi8(lb, hb), ones)};
+      for (int h = 0; h < 2; ++h) {
+        acc[2 * h] =
+            _mm512_dpwssd_epi32(acc[2 * h], _mm512_unpacklo_epi16(a[h], b[h]), weights[p + 1]);
+        acc[2 * h + 1] =
+            _mm512_dpwssd_epi32(acc[2 * h + 1], _mm512_unpackhi_epi16(a[h], b[h]), weights[p + 1]);
+      }
+    }
+    const __m512i low =
+        _mm512_packs_epi32(_mm512_srli_epi32(acc[0], 16), _mm512_srli_epi32(acc[1], 16));
+    const __m512i high =
+        _mm512_packs_epi32(_mm512_srli_epi32(acc[2], 16), _mm512_srli_epi32(acc[3], 16));
+    _mm512_storeu_si512(out + i, _mm512_packus_epi16(low, high));
   }
+  return i;
+}
+
+// Calls run(std::integral_constant<int, P>) with P the number of tap pairs
+// when a kernel unrolled for it exists, else P = 0 (the looping kernel).
+template <typename Run>
+std::size_t ByPairs(int pairs, Run&& run) {
+  switch (pairs) {
+    case 1:
+      return run(std::integral_constant<int, 1>{});
+    case 2:
+      return run(std::integral_constant<int, 2>{});
+    case 3:
+      return run(std::integral_constant<int, 3>{});
+    case 4:
+      return run(std::integral_constant<int, 4>{});
+    case 5:
+      return run(std::integral_constant<int, 5>{});
+    case 6:
+      return run(std::integral_constant<int, 6>{});
+    case 7:
+      return run(std::integral_constant<int, 7>{});
+    case 8:
+      return run(std::integral_constant<int, 8>{});
+    default:
+      return run(std::integral_constant<int, 0>{});
+  }
+}
+
+// The vector sums for as many whole steps as fit; returns how many samples
+// they covered. Every path gives the same integers.
+std::size_t ConvolveVector(const Taps& t, const BlurSums& sums, uint8_t* out, std::size_t n,
+                           BlurInstructions use) {
+  static const bool hasAvx512 =
+      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vnni");
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  const bool avx512 = hasAvx512 && use == BlurInstructions::Best;
+  const bool avx2 = hasAvx2 && use != BlurInstructions::Plain;
+  if (!avx512 && !avx2) return 0;
+  return ByPairs(sums.pairs, [&](auto unrolled) {
+    return avx512 ? ConvolveAvx512<decltype(unrolled)::value>(t, sums, out, n)
+                  : ConvolveAvx2<decltype(unrolled)::value>(t, sums, out, n);
+  });
+}
+#else
+std::size_t ConvolveVector(const Taps&, const BlurSums&, uint8_t*, std::size_t, BlurInstructions) {
+  return 0;
+}
 #endif
-  ConvolveScalar(t, k, out, 0, n);
+
+void Convolve(const Taps& t, const BlurSums& sums, uint8_t* out, std::size_t n,
+              BlurInstructions use) {
+  ConvolveScalar(t, sums.kernel, out, ConvolveVector(t, sums, out, n, use), n);
 }
 
 // Each row through a copy padded with `reach` repeats of its end pixels.
 // Rows are independent, so bands of them run on several cores.
 void BlurRows(uint8_t* data, int width, int height, std::ptrdiff_t stride, int channels,
-              const BlurKernel& k) {
+              const BlurSums& sums, BlurInstructions use) {
+  const int reach = sums.kernel.reach;
   const std::size_t c = static_cast<std::size_t>(channels);
-  const std::size_t r = static_cast<std::size_t>(k.reach);
+  const std::size_t r = static_cast<std::size_t>(reach);
   const std::size_t lineBytes = static_cast<std::size_t>(width) * c;
   ParallelRows(height, lineBytes, [&](int begin, int end) {
     std::vector<uint8_t> line((static_cast<std::size_t>(width) + 2 * r) * c);
     Taps t;
-    t.centre = line.data() + r * c;
-    for (int j = 1; j <= k.reach; ++j) {
+    t.SetCentre(line.data() + r * c, reach);
+    for (int j = 1; j <= reach; ++j) {
       t.lo[j] = t.centre - j * c;
       t.hi[j] = t.centre + j * c;
     }
@@ -149,22 +268,23 @@ void BlurRows(uint8_t* data, int width, int height, std::ptrdiff_t stride, int c
         std::memcpy(line.data() + (r + width + p) * c, row + lineBytes - c, c);
       }
       std::memcpy(line.data() + r * c, row, lineBytes);
-      Convolve(t, k, row, lineBytes);
+      Convolve(t, sums, row, lineBytes, use);
     }
   });
 }
 
-// Columns, in vertical strips a few hundred bytes wide (which keeps the rows
-// in reach in the cache, and lets strips run on several cores), each strip
+// Columns, in vertical strips a thousand bytes wide (which keeps the rows in
+// reach in the cache, and lets strips run on several cores), each strip
 // computed a row at a time. Rows above the current one are already blurred,
 // so their originals live on in a ring of reach + 1 rows.
 void BlurColumns(uint8_t* data, int width, int height, std::ptrdiff_t stride, int channels,
-                 const BlurKernel& k) {
-  constexpr std::size_t kStrip = 512;  // a multiple of the 16 bytes the vector path takes
+                 const BlurSums& sums, BlurInstructions use) {
+  constexpr std::size_t kStrip = 1024;  // a multiple of the 64 bytes a vector step takes
+  const int reach = sums.kernel.reach;
   const std::size_t lineBytes =
       static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
   const int strips = static_cast<int>((lineBytes + kStrip - 1) / kStrip);
-  const int slots = k.reach + 1;
+  const int slots = reach + 1;
   ParallelRows(strips, kStrip * static_cast<std::size_t>(height), [&](int begin, int end) {
     std::vector<uint8_t> ring(kStrip * static_cast<std::size_t>(slots));
     auto saved = [&](int y) { return ring.data() + static_cast<std::size_t>(y % slots) * kStrip; };
@@ -175,15 +295,15 @@ void BlurColumns(uint8_t* data, int width, int height, std::ptrdiff_t stride, in
       for (int y = 0; y < height; ++y) {
         uint8_t* row = data + y * stride + x0;
         std::memcpy(saved(y), row, n);
-        t.centre = saved(y);
-        for (int j = 1; j <= k.reach; ++j) {
+        t.SetCentre(saved(y), reach);
+        for (int j = 1; j <= reach; ++j) {
           t.lo[j] = saved(std::max(y - j, 0));
           // On the last row the clamped taps name the row being written:
           // read its saved copy instead.
           const int below = std::min(y + j, height - 1);
           t.hi[j] = below == y ? saved(y) : data + below * stride + x0;
         }
-        Convolve(t, k, row, n);
+        Convolve(t, sums, row, n, use);
       }
     }
   });
@@ -192,14 +312,15 @@ void BlurColumns(uint8_t* data, int width, int height, std::ptrdiff_t stride, in
 }  // namespace
 
 void BlurPlane(uint8_t* data, int width, int height, std::ptrdiff_t stride, int channels,
-               double radius) {
+               double radius, BlurInstructions use) {
   if (!(radius > 0) || width <= 0 || height <= 0) return;
   const BlurKernel kernel = MakeBlurKernel(radius);
   // A centre weight of 65535 or more leaves no room for any other weight,
   // and (32768 + K0 v) >> 16 = v: the blur changes nothing.
   if (kernel.K(0) >= 65535) return;
-  BlurRows(data, width, height, stride, channels, kernel);
-  BlurColumns(data, width, height, stride, channels, kernel);
+  const BlurSums sums(kernel);
+  BlurRows(data, width, height, stride, channels, sums, use);
+  BlurColumns(data, width, height, stride, channels, sums, use);
 }
 
 void Blur(Image& image, double radius) {

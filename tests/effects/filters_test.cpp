@@ -134,8 +134,12 @@ TEST_P(BlurMatchesRule, OnRandomPixels) {
   for (uint8_t& v : data) v = static_cast<uint8_t>(rng() & 0xFF);
   std::vector<uint8_t> expected = data;
   ReferenceBlur(expected.data(), c.w, c.h, stride, c.channels, c.radius);
-  BlurPlane(data.data(), c.w, c.h, stride, c.channels, c.radius);
-  EXPECT_EQ(data, expected);
+  for (BlurInstructions use :
+       {BlurInstructions::Best, BlurInstructions::Avx2, BlurInstructions::Plain}) {
+    std::vector<uint8_t> blurred = data;
+    BlurPlane(blurred.data(), c.w, c.h, stride, c.channels, c.radius, use);
+    EXPECT_EQ(blurred, expected) << static_cast<int>(use);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
