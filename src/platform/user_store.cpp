@@ -30,8 +30,7 @@ void UserStore::WriteInteger(std::string_view key, std::string_view name, int va
   WriteString(key, name, std::to_string(value));
 }
 
-void UserStore::WriteString(std::string_view key, std::string_view name,
-                            std::string_view value) {
+void UserStore::WriteString(std::string_view key, std::string_view name, std::string_view value) {
   IniFile(path_).WriteString(key, name, value);
 }
 

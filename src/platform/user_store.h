@@ -20,8 +20,7 @@ class UserStore {
   // Each call reads the file anew, so several stores on one file agree.
   bool ValueExists(std::string_view key, std::string_view name) const;
   int ReadInteger(std::string_view key, std::string_view name, int def) const;
-  std::string ReadString(std::string_view key, std::string_view name,
-                         std::string_view def) const;
+  std::string ReadString(std::string_view key, std::string_view name, std::string_view def) const;
   // Throws pictavo::Error when the file cannot be written.
   void WriteInteger(std::string_view key, std::string_view name, int value);
   void WriteString(std::string_view key, std::string_view name, std::string_view value);

@@ -45,9 +45,9 @@ TClickLabel* Picture(TPicBoxWindow& box, const QString& name, BoxIcon icon, QRec
   picture->setToolTip(QString::fromUtf8(hint));
   picture->setCursor(Qt::PointingHandCursor);
   box.Place(picture, r.x(), r.y(), r.width(), r.height());
-  if (handler) QObject::connect(picture, &TClickLabel::clicked, picture, [handler, picture] {
-    handler(picture);
-  });
+  if (handler)
+    QObject::connect(picture, &TClickLabel::clicked, picture,
+                     [handler, picture] { handler(picture); });
   return picture;
 }
 
@@ -68,9 +68,8 @@ TClickLabel* ValueLabel(TPicBoxWindow& box, const QString& name, QRect r, const 
   label->setToolTip(QString::fromUtf8(hint));
   box.Place(label, r.x(), r.y(), r.width(), r.height());
   const auto handler = handlers.valueClick;
-  if (handler) QObject::connect(label, &TClickLabel::clicked, label, [handler, label] {
-    handler(label);
-  });
+  if (handler)
+    QObject::connect(label, &TClickLabel::clicked, label, [handler, label] { handler(label); });
   return label;
 }
 

@@ -7,9 +7,26 @@
 namespace pictavo {
 
 enum class BoxIcon {
-  RotateLeft, RotateRight, Rotate180, HFlip, VFlip, AutoLevel, AutoContrast, RedEye, Custom,
-  Width, Height, Brightness, Hue, ColorBalance, CustomBox,
-  Proportional, AutoCrop, Settings, Error, Program,
+  RotateLeft,
+  RotateRight,
+  Rotate180,
+  HFlip,
+  VFlip,
+  AutoLevel,
+  AutoContrast,
+  RedEye,
+  Custom,
+  Width,
+  Height,
+  Brightness,
+  Hue,
+  ColorBalance,
+  CustomBox,
+  Proportional,
+  AutoCrop,
+  Settings,
+  Error,
+  Program,
 };
 
 // The picture of `icon` at `width` × `height` pixels.

@@ -11,9 +11,8 @@ const char* const kClickBarHint = "点击此处取消当前处理";
 namespace {
 
 const BoxKind kBoxKinds[] = {
-    {btResize, "BoxResize", "拖动图片到此处重调图片尺寸", "resize.def",
-     "Resize Pictavo Settings", 37, "ProgResize", "lsterrresize", BuildResizeFace,
-     ShowResizeValues, StoreResizeValues},
+    {btResize, "BoxResize", "拖动图片到此处重调图片尺寸", "resize.def", "Resize Pictavo Settings",
+     37, "ProgResize", "lsterrresize", BuildResizeFace, ShowResizeValues, StoreResizeValues},
     {btColorBalance, "BoxRGB", "拖动图片到此处调整\r\n色彩平衡 (RGB 值)", "rgb.def",
      "Color Balance Pictavo Settings", 30, "ProgRGB", "lsterrrgb", BuildRGBFace, ShowRGBValues,
      StoreRGBValues},
@@ -38,7 +37,8 @@ const BoxKind* FindBoxKind(int type) {
 TPicBoxWindow* CloneBoxWindow(const BoxKind& kind, const QString& name,
                               const FaceHandlers& handlers) {
   auto* box = new TPicBoxWindow(name, kind.clientHeight);
-  box->setToolTip(QString::fromUtf8(kind.hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  box->setToolTip(
+      QString::fromUtf8(kind.hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   kind.buildFace(*box, name, handlers);
   box->FitToChildren();
   return box;

@@ -28,8 +28,8 @@ struct BoxKind {
   const char* defaultFile;    // first settings of a new box of this kind; null for custom
   const char* editorCaption;  // caption of the processor editor for this kind
   int clientHeight;
-  const char* progressBar;    // name prefix of the box's progress bar
-  const char* errorList;      // name prefix of the box's error list
+  const char* progressBar;  // name prefix of the box's progress bar
+  const char* errorList;    // name prefix of the box's error list
   // Builds the face: every child named after its template child followed
   // by `suffix` (the box's name).
   void (*buildFace)(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers);

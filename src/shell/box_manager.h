@@ -17,8 +17,8 @@ struct TBox {
   int DockPos = 0;          // vertical position in the column, pixels from the top
   std::string SettingFile;  // full path of the box's processor file
   bool Visible = true;
-  int BoxType = btResize;   // kept as read: a kind we do not know is saved back unchanged
-  std::string BoxName;      // "box" + number; also the name of the box's window
+  int BoxType = btResize;  // kept as read: a kind we do not know is saved back unchanged
+  std::string BoxName;     // "box" + number; also the name of the box's window
 };
 
 class TBoxManager {

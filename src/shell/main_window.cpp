@@ -47,8 +47,7 @@ TfmMain::TfmMain(TSettings& settings, TDontAskAgain& confirmations, QWidget* par
       settings_(settings),
       confirmations_(confirmations) {
   startRun_ = [](const std::string& processorFile, std::vector<std::string> files,
-                 std::unique_ptr<TProcessor> processor, TThinProgressBar* bar,
-                 TErrorList* errors) {
+                 std::unique_ptr<TProcessor> processor, TThinProgressBar* bar, TErrorList* errors) {
     TProcessorThread::Start(processorFile, std::move(files), std::move(processor), bar, errors,
                             TQtRunHost::Instance(), &TQtOverwritePrompt::Instance());
   };
@@ -138,8 +137,8 @@ void TfmMain::BuildWindow() {
   });
 
   popSize = new QMenu(this);
-  for (const char* size :
-       {"100x75", "120x100", "320x240", "640x480", "800x600", "1024x768", "1280x1024", "1600x1200"}) {
+  for (const char* size : {"100x75", "120x100", "320x240", "640x480", "800x600", "1024x768",
+                           "1280x1024", "1600x1200"}) {
     QAction* item = popSize->addAction(QString::fromUtf8(size));
     connect(item, &QAction::triggered, this, [this, item] { PresetSizeClick(item); });
   }
@@ -293,8 +292,7 @@ void TfmMain::tmrResizeTimer() {
 void TfmMain::ReportGeometry() {
   if (!E2EHookOn()) return;
   for (QWidget* widget : Column->List())
-    if (auto* box = qobject_cast<TPicBoxWindow*>(widget))
-      E2EPrintGeometry(box, box->ClientRect());
+    if (auto* box = qobject_cast<TPicBoxWindow*>(widget)) E2EPrintGeometry(box, box->ClientRect());
 }
 
 void TfmMain::WaitForExposeThenReady() {

@@ -35,10 +35,9 @@ class TfmMain : public QWidget {
  public:
   // Starts a run; the program's own starts TProcessorThread, tests may
   // watch the calls.
-  using RunStarter = std::function<void(const std::string& processorFile,
-                                        std::vector<std::string> files,
-                                        std::unique_ptr<TProcessor> processor,
-                                        TThinProgressBar* bar, TErrorList* errors)>;
+  using RunStarter = std::function<void(
+      const std::string& processorFile, std::vector<std::string> files,
+      std::unique_ptr<TProcessor> processor, TThinProgressBar* bar, TErrorList* errors)>;
 
   TfmMain(TSettings& settings, TDontAskAgain& confirmations, QWidget* parent = nullptr);
   ~TfmMain() override;

@@ -85,7 +85,8 @@ void TfmMain::ArrangeBoxes() {
 }
 
 TPicBoxWindow* TfmMain::FindBoxWindow(const QString& name) const {
-  for (QWidget* box : Column->Panel()->findChildren<TPicBoxWindow*>(name, Qt::FindDirectChildrenOnly))
+  for (QWidget* box :
+       Column->Panel()->findChildren<TPicBoxWindow*>(name, Qt::FindDirectChildrenOnly))
     if (Column->Contains(box)) return qobject_cast<TPicBoxWindow*>(box);
   return nullptr;
 }

@@ -32,7 +32,8 @@ bool TfmMain::ForceForegroundWindow() {
 
 void TfmMain::BoxReceiveFiles(const BoxKind& kind, TPicBoxWindow* box, const QStringList& files) {
   ForceForegroundWindow();
-  auto* bar = qobject_cast<TThinProgressBar*>(FindBoxControl(box, QString::fromUtf8(kind.progressBar)));
+  auto* bar =
+      qobject_cast<TThinProgressBar*>(FindBoxControl(box, QString::fromUtf8(kind.progressBar)));
   if (bar) {
     bar->SetTag(0);  // withdraws a cancel request left from earlier runs
     connect(bar, &TThinProgressBar::clicked, this, &TfmMain::BarClicked, Qt::UniqueConnection);
@@ -62,8 +63,8 @@ void TfmMain::BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringLis
 
   auto processor = std::make_unique<TProcessor>();
   button.setter(*processor);
-  auto* bar = box->findChild<TThinProgressBar*>(QString::fromUtf8(button.bar),
-                                                Qt::FindDirectChildrenOnly);
+  auto* bar =
+      box->findChild<TThinProgressBar*>(QString::fromUtf8(button.bar), Qt::FindDirectChildrenOnly);
   if (bar) bar->SetTag(0);
   try {
     // No error list: the quick box keeps no errors.

@@ -43,9 +43,11 @@ void TfmMain::PresetSizeClick(QAction* item) {
   if (split < 0) return;
   const int width = caption.left(split).toInt();
   const int height = caption.mid(split + 1).toInt();
-  if (auto* w = qobject_cast<QSpinBox*>(FindBoxControl(presetBox_, QStringLiteral("txtResizeWidth"))))
+  if (auto* w =
+          qobject_cast<QSpinBox*>(FindBoxControl(presetBox_, QStringLiteral("txtResizeWidth"))))
     w->setValue(width);
-  if (auto* h = qobject_cast<QSpinBox*>(FindBoxControl(presetBox_, QStringLiteral("txtResizeHeight"))))
+  if (auto* h =
+          qobject_cast<QSpinBox*>(FindBoxControl(presetBox_, QStringLiteral("txtResizeHeight"))))
     h->setValue(height);
 }
 
@@ -54,9 +56,11 @@ void TfmMain::UseDesktopResolution1Click() {
   // The whole screen, not the work area.
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const QSize size = s ? s->geometry().size() : QSize();
-  if (auto* w = qobject_cast<QSpinBox*>(FindBoxControl(presetBox_, QStringLiteral("txtResizeWidth"))))
+  if (auto* w =
+          qobject_cast<QSpinBox*>(FindBoxControl(presetBox_, QStringLiteral("txtResizeWidth"))))
     w->setValue(size.width());
-  if (auto* h = qobject_cast<QSpinBox*>(FindBoxControl(presetBox_, QStringLiteral("txtResizeHeight"))))
+  if (auto* h =
+          qobject_cast<QSpinBox*>(FindBoxControl(presetBox_, QStringLiteral("txtResizeHeight"))))
     h->setValue(size.height());
 }
 

@@ -63,19 +63,27 @@ TQtOverwritePrompt& TQtOverwritePrompt::Instance() {
 OverwriteAnswer TQtOverwritePrompt::Ask(const std::string& path) {
   OverwriteAnswer answer = OverwriteAnswer::No;
   host_.RunOnMainThread([&] {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"),
-                    QStringLiteral("File ") + QString::fromStdString(path) +
-                        QStringLiteral(" already exists. Do you want to replace it?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll |
-                        QMessageBox::NoToAll);
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Confirm"),
+        QStringLiteral("File ") + QString::fromStdString(path) +
+            QStringLiteral(" already exists. Do you want to replace it?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::NoToAll);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
-      case QMessageBox::Yes: answer = OverwriteAnswer::Yes; break;
-      case QMessageBox::YesToAll: answer = OverwriteAnswer::YesToAll; break;
-      case QMessageBox::NoToAll: answer = OverwriteAnswer::NoToAll; break;
-      default: answer = OverwriteAnswer::No; break;
+      case QMessageBox::Yes:
+        answer = OverwriteAnswer::Yes;
+        break;
+      case QMessageBox::YesToAll:
+        answer = OverwriteAnswer::YesToAll;
+        break;
+      case QMessageBox::NoToAll:
+        answer = OverwriteAnswer::NoToAll;
+        break;
+      default:
+        answer = OverwriteAnswer::No;
+        break;
     }
   });
   return answer;

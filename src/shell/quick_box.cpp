@@ -44,9 +44,9 @@ int QuickBoxHit(QPoint client) {
 }
 
 TPicBoxWindow* CreateQuickBox(const std::function<void(QWidget*)>& barClick) {
-  static const BoxIcon kIcons[] = {BoxIcon::RotateLeft, BoxIcon::RotateRight, BoxIcon::Rotate180,
-                                   BoxIcon::HFlip,      BoxIcon::VFlip,       BoxIcon::AutoLevel,
-                                   BoxIcon::AutoContrast, BoxIcon::RedEye,    BoxIcon::Custom};
+  static const BoxIcon kIcons[] = {BoxIcon::RotateLeft,   BoxIcon::RotateRight, BoxIcon::Rotate180,
+                                   BoxIcon::HFlip,        BoxIcon::VFlip,       BoxIcon::AutoLevel,
+                                   BoxIcon::AutoContrast, BoxIcon::RedEye,      BoxIcon::Custom};
   auto* box = new TPicBoxWindow(QString::fromUtf8(kQuickBoxName), kQuickBoxHeight);
   for (std::size_t i = 0; i < kQuickButtons.size(); ++i) {
     const QuickButton& b = kQuickButtons[i];
@@ -62,9 +62,8 @@ TPicBoxWindow* CreateQuickBox(const std::function<void(QWidget*)>& barClick) {
     bar->setToolTip(QString::fromUtf8(kClickBarHint));
     box->Place(bar, b.barRect.x(), b.barRect.y(), b.barRect.width(), b.barRect.height());
     bar->hide();
-    if (barClick) QObject::connect(bar, &TThinProgressBar::clicked, bar, [barClick, bar] {
-      barClick(bar);
-    });
+    if (barClick)
+      QObject::connect(bar, &TThinProgressBar::clicked, bar, [barClick, bar] { barClick(bar); });
   }
   box->FitToChildren();
   return box;

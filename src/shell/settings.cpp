@@ -63,8 +63,12 @@ bool TSettings::ReadMinimizeNotification() const { return ReadBool("MinimizeNoti
 void TSettings::WriteMinimizeNotification(bool value) { WriteBool("MinimizeNotification", value); }
 int TSettings::ReadOpacity() const { return ReadInt("Opacity", 100); }
 void TSettings::WriteOpacity(int value) { WriteInt("Opacity", value); }
-std::string TSettings::ReadSkin() const { return IniFile(path_).ReadString(kSection, "Skin", "Athen"); }
-void TSettings::WriteSkin(const std::string& value) { IniFile(path_).WriteString(kSection, "Skin", value); }
+std::string TSettings::ReadSkin() const {
+  return IniFile(path_).ReadString(kSection, "Skin", "Athen");
+}
+void TSettings::WriteSkin(const std::string& value) {
+  IniFile(path_).WriteString(kSection, "Skin", value);
+}
 int TSettings::ReadTop() const { return ReadInt("Top", workAreaHeight_() - 300); }
 void TSettings::WriteTop(int value) { WriteInt("Top", value); }
 

@@ -41,8 +41,8 @@ Tfmtrackbar::Tfmtrackbar(QWidget* mainWindow)
 void Tfmtrackbar::Timer1Timer(QPoint p) {
   const QRect g = geometry();
   // Edges count as inside, as the rule compares with left + width.
-  const bool outside = p.x() < g.x() || p.x() > g.x() + g.width() || p.y() < g.y() ||
-                       p.y() > g.y() + g.height();
+  const bool outside =
+      p.x() < g.x() || p.x() > g.x() + g.width() || p.y() < g.y() || p.y() > g.y() + g.height();
   if (outside) {
     if (!tmrHide->isActive()) tmrHide->start();  // a running count goes on
   } else {

@@ -16,7 +16,7 @@ struct AnswerCode {
   int code;
 };
 constexpr AnswerCode kAnswerCodes[] = {
-    {QMessageBox::Ok, 1},  {QMessageBox::Cancel, 2}, {QMessageBox::Abort, 3},
+    {QMessageBox::Ok, 1},    {QMessageBox::Cancel, 2}, {QMessageBox::Abort, 3},
     {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}, {QMessageBox::Yes, 6},
     {QMessageBox::No, 7},
 };

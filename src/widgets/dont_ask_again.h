@@ -23,8 +23,7 @@ class TDontAskAgain {
   // dialog's don't-ask-again state is set, in which case the remembered
   // answer comes back at once. Ticking the box remembers the answer given.
   QMessageBox::StandardButton Confirm(int id, const QString& caption, const QString& message,
-                                      QMessageBox::Icon icon,
-                                      QMessageBox::StandardButtons buttons,
+                                      QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                       QWidget* parent = nullptr);
 
   // Whether the question of `id` is no longer shown.

@@ -95,7 +95,8 @@ inline DropResult Drop(QWidget* target, QMimeData* data, QPoint pos,
   return result;
 }
 
-inline DropResult DropFiles(QWidget* target, const QStringList& paths, QPoint pos = QPoint(20, 10)) {
+inline DropResult DropFiles(QWidget* target, const QStringList& paths,
+                            QPoint pos = QPoint(20, 10)) {
   return Drop(target, UriList(paths), pos);
 }
 

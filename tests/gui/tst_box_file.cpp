@@ -89,17 +89,18 @@ class TstBoxFile : public QObject {
     QCOMPARE(a.Visible, false);
     QCOMPARE(a.BoxType, int(btHSL));
     const TBox& b = *manager.Boxes[1];
-    QCOMPARE(b.DockPos, 0);        // no number: the default
-    QCOMPARE(b.Visible, true);     // "yes" is no integer
+    QCOMPARE(b.DockPos, 0);     // no number: the default
+    QCOMPARE(b.Visible, true);  // "yes" is no integer
     QCOMPARE(b.SettingFile, SettingsFolder());
-    QCOMPARE(b.BoxType, 9);        // kept, so it is saved back as it was
+    QCOMPARE(b.BoxType, 9);  // kept, so it is saved back as it was
     manager.SaveBoxes();
     QCOMPARE(IniFile(SettingsFolder() + "box.dat").ReadString("Box_1", "BoxType", ""),
              std::string("9"));
   }
 
   void damagedCountsMakeNoMoreBoxesThanSections() {
-    WriteText(home_->Settings() + "/box.dat", "[General]\nBoxCount=2000000000\n[Box_0]\nBoxName=box1\n");
+    WriteText(home_->Settings() + "/box.dat",
+              "[General]\nBoxCount=2000000000\n[Box_0]\nBoxName=box1\n");
     TBoxManager manager(SettingsFolder());
     manager.LoadBoxes();
     QVERIFY(manager.Count() <= 2);
@@ -187,7 +188,8 @@ class TstBoxFile : public QObject {
     settings.WriteRunAtStartup(true);
     QCOMPARE(settings.ReadRunAtStartup(), true);
     const QByteArray entry = ReadText(QString::fromStdString(AutostartPath()));
-    QVERIFY2(entry.contains("Exec=\"" + QFile::encodeName(QCoreApplication::applicationFilePath()) + "\""),
+    QVERIFY2(entry.contains("Exec=\"" + QFile::encodeName(QCoreApplication::applicationFilePath()) +
+                            "\""),
              entry.constData());
     settings.WriteRunAtStartup(false);
     QCOMPARE(settings.ReadRunAtStartup(), false);

@@ -52,16 +52,16 @@ class TstColumn : public QObject {
     box.AttachSettingFile(QStringLiteral("/x/box1.dat"));
     QCOMPARE(box.SettingFile(), QStringLiteral("/x/box1.dat"));
     QSignalSpy spy(&box, &TPicBoxWindow::receiveFiles);
-    const QString longPath = QStringLiteral("/tmp/") + QString(300, QLatin1Char('n')) +
-                             QStringLiteral(".jpg");
+    const QString longPath =
+        QStringLiteral("/tmp/") + QString(300, QLatin1Char('n')) + QStringLiteral(".jpg");
     const QStringList dropped{QStringLiteral("/tmp/a 1.png"), QStringLiteral("/tmp/图 b.jpg"),
                               longPath};
     const DropResult result = DropFiles(&box, dropped, QPoint(12, 9));
     QVERIFY(result.dropAccepted);
     QCOMPARE(result.action, Qt::CopyAction);  // never a move: the source keeps its files
     QCOMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(1).toStringList(),
-             (QStringList{longPath, QStringLiteral("/tmp/图 b.jpg"), QStringLiteral("/tmp/a 1.png")}));
+    QCOMPARE(spy.at(0).at(1).toStringList(), (QStringList{longPath, QStringLiteral("/tmp/图 b.jpg"),
+                                                          QStringLiteral("/tmp/a 1.png")}));
     QCOMPARE(box.DropPos(), QPoint(12 - TPicBoxWindow::kBorder, 9 - TPicBoxWindow::kBorder));
   }
 
@@ -124,7 +124,8 @@ class TstColumn : public QObject {
           FindBoxControl(box.get(), QString::fromUtf8(kind->progressBar)));
       QVERIFY2(bar, kind->templateName);
       QVERIFY(bar->objectName().endsWith(QStringLiteral("box12")));
-      QVERIFY(qobject_cast<TErrorList*>(FindBoxControl(box.get(), QString::fromUtf8(kind->errorList))));
+      QVERIFY(
+          qobject_cast<TErrorList*>(FindBoxControl(box.get(), QString::fromUtf8(kind->errorList))));
       QWidget* marker = FindBoxControl(box.get(), QStringLiteral("imgerr"));
       QVERIFY(marker && marker->isHidden());
       for (QObject* child : box->children())
@@ -203,7 +204,8 @@ class TstColumn : public QObject {
     QVERIFY(box3->acceptDrops());
     QVERIFY(main.FindBoxWindow(QStringLiteral("box2"))->isHidden());
     QVERIFY(main.FindBoxWindow(QStringLiteral("box4")) == nullptr);
-    QCOMPARE(main.NextBoxPos(), main.FindBoxWindow(QStringLiteral("box1"))->geometry().bottom() + 1);
+    QCOMPARE(main.NextBoxPos(),
+             main.FindBoxWindow(QStringLiteral("box1"))->geometry().bottom() + 1);
     QCOMPARE(main.width(), main.Column->width() + 6);
     QCOMPARE(main.minimumWidth(), main.maximumWidth());
   }
@@ -265,7 +267,8 @@ class TstColumn : public QObject {
     QApplication::sendEvent(main.BoxQuickProcessor, &onQuick);
     QVERIFY(!main.BoxPopup->isVisible());
     TPicBoxWindow* box1 = main.FindBoxWindow(QStringLiteral("box1"));
-    QContextMenuEvent onBox(QContextMenuEvent::Mouse, QPoint(5, 5), box1->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent onBox(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            box1->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(box1, &onBox);
     QVERIFY(main.BoxPopup->isVisible());
     main.Remove1->trigger();
@@ -315,7 +318,8 @@ class TstColumn : public QObject {
   }
 
   void damagedFilesStartWithDefaults() {
-    WriteText(home_->Settings() + "/box.dat", QByteArray("\x00\xff[Box_0\n==\n[General]\nBoxCount=zz\n", 34));
+    WriteText(home_->Settings() + "/box.dat",
+              QByteArray("\x00\xff[Box_0\n==\n[General]\nBoxCount=zz\n", 34));
     WriteText(home_->Data() + "/Pictavo.ini", QByteArray("\xff\xfe[Window\nHeight=\x01\n", 20));
     AppState state = PrepareStart();
     TfmMain main(*state.settings, *state.confirmations);

@@ -124,7 +124,8 @@ class TstDispatch : public QObject {
     WatchRuns();
     TPicBoxWindow* window = main_->FindBoxWindow(box);
     for (int i = 0; i < labels.size(); ++i)
-      qobject_cast<QLabel*>(FindBoxControl(window, labels[i]))->setText(QString::number(-30 + 25 * i));
+      qobject_cast<QLabel*>(FindBoxControl(window, labels[i]))
+          ->setText(QString::number(-30 + 25 * i));
     DropFiles(window, {QStringLiteral("/p/a.jpg")});
     QCOMPARE(runs_->size(), std::size_t(1));
     QCOMPARE(runs_->front().processorFile, SettingsFolder() + box.toStdString() + ".dat");
@@ -199,8 +200,10 @@ class TstDispatch : public QObject {
     const QStringList lines = errors_->Lines();
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.count(QStringLiteral("kept")), 1);
-    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Processing one\\.txt ?: "))).size(), 1);
-    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Processing two\\.txt ?: "))).size(), 1);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Processing one\\.txt ?: "))).size(),
+             1);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^Processing two\\.txt ?: "))).size(),
+             1);
     for (const QString& f : first.mid(0, 2)) QCOMPARE(QImage(OutputOf(f)).size(), QSize(8, 6));
     QCOMPARE(QImage(OutputOf(second[0])).size(), QSize(8, 6));
   }
@@ -241,7 +244,8 @@ class TstDispatch : public QObject {
     main_->tmrTimerTimer();
     QVERIFY(!marker->isHidden());
     // Another box's marker stays hidden.
-    QVERIFY(FindBoxControl(main_->FindBoxWindow(QStringLiteral("box2")), QStringLiteral("imgerr"))->isHidden());
+    QVERIFY(FindBoxControl(main_->FindBoxWindow(QStringLiteral("box2")), QStringLiteral("imgerr"))
+                ->isHidden());
     // A drop on the idle bar empties the list; the marker goes at the next tick.
     DropFiles(resize_, Pictures(1));
     main_->tmrTimerTimer();
@@ -317,7 +321,8 @@ class TstDispatch : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
     worker.join();
     QCOMPARE(int(got), answer);
-    QCOMPARE(reply.Text(), QStringLiteral("File /pics/a b.jpg already exists. Do you want to replace it?"));
+    QCOMPARE(reply.Text(),
+             QStringLiteral("File /pics/a b.jpg already exists. Do you want to replace it?"));
   }
 
  private:
@@ -334,7 +339,8 @@ class TstDispatch : public QObject {
 
   void SetSize(int w, int h) {
     qobject_cast<QSpinBox*>(FindBoxControl(resize_, QStringLiteral("txtResizeWidth")))->setValue(w);
-    qobject_cast<QSpinBox*>(FindBoxControl(resize_, QStringLiteral("txtResizeHeight")))->setValue(h);
+    qobject_cast<QSpinBox*>(FindBoxControl(resize_, QStringLiteral("txtResizeHeight")))
+        ->setValue(h);
   }
 
   QStringList Pictures(int n, const QString& stem = QStringLiteral("pic")) {
@@ -349,7 +355,9 @@ class TstDispatch : public QObject {
     return pics_ + QLatin1Char('/') + name;
   }
 
-  QString OutputOf(const QString& source) { return out_ + QLatin1Char('/') + QFileInfo(source).fileName(); }
+  QString OutputOf(const QString& source) {
+    return out_ + QLatin1Char('/') + QFileInfo(source).fileName();
+  }
 
   std::unique_ptr<TempHome> home_;
   std::unique_ptr<AppState> state_;

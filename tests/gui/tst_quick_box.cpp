@@ -122,19 +122,27 @@ class TstQuickBox : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("procedure");
     QTest::addColumn<QStringList>("params");
-    QTest::newRow("rotate left") << "imgRotateLeft" << "Rotate Left" << "Rotate"
-                                 << QStringList{"Rotate=True", "Angle=270"};
-    QTest::newRow("rotate right") << "imgRotateRight" << "Rotate Right" << "Rotate"
-                                  << QStringList{"Rotate=True", "Angle=90"};
-    QTest::newRow("rotate 180") << "imgRotate180" << "Rotate 180" << "Rotate"
-                                << QStringList{"Rotate=True", "Angle=180"};
-    QTest::newRow("flip horizontal") << "imgHFlip" << "Flip Horizontal" << "Rotate"
-                                     << QStringList{"HFlip=True", "VFlip=False"};
-    QTest::newRow("flip vertical") << "imgVFlip" << "Flip Vertical" << "Rotate"
-                                   << QStringList{"HFlip=False", "VFlip=True"};
-    QTest::newRow("auto level") << "imgAutoLevel" << "Auto Level" << "BC" << QStringList{"AutoLevel=True"};
-    QTest::newRow("auto contrast") << "imgAutoContrast" << "Auto Contrast" << "BC"
-                                   << QStringList{"AutoContrast=True"};
+    QTest::newRow("rotate left") << "imgRotateLeft"
+                                 << "Rotate Left"
+                                 << "Rotate" << QStringList{"Rotate=True", "Angle=270"};
+    QTest::newRow("rotate right") << "imgRotateRight"
+                                  << "Rotate Right"
+                                  << "Rotate" << QStringList{"Rotate=True", "Angle=90"};
+    QTest::newRow("rotate 180") << "imgRotate180"
+                                << "Rotate 180"
+                                << "Rotate" << QStringList{"Rotate=True", "Angle=180"};
+    QTest::newRow("flip horizontal") << "imgHFlip"
+                                     << "Flip Horizontal"
+                                     << "Rotate" << QStringList{"HFlip=True", "VFlip=False"};
+    QTest::newRow("flip vertical") << "imgVFlip"
+                                   << "Flip Vertical"
+                                   << "Rotate" << QStringList{"HFlip=False", "VFlip=True"};
+    QTest::newRow("auto level") << "imgAutoLevel"
+                                << "Auto Level"
+                                << "BC" << QStringList{"AutoLevel=True"};
+    QTest::newRow("auto contrast") << "imgAutoContrast"
+                                   << "Auto Contrast"
+                                   << "BC" << QStringList{"AutoContrast=True"};
   }
   void eachButtonRunsItsOwnProcessor() {
     QFETCH(QString, button);
@@ -148,7 +156,9 @@ class TstQuickBox : public QObject {
               At(button.toUtf8().constData()));
     QVERIFY(yes.Seen());
     QCOMPARE(yes.Caption(), caption);
-    QCOMPARE(yes.Text(), QStringLiteral("This process will overwrite the original files\nDo you want to continue?"));
+    QCOMPARE(
+        yes.Text(),
+        QStringLiteral("This process will overwrite the original files\nDo you want to continue?"));
     QCOMPARE(runs_->size(), std::size_t(1));
     const StartedRun& run = runs_->front();
     QCOMPARE(run.processorFile, std::string());

@@ -80,7 +80,7 @@ class TstStartup : public QObject {
   }
 
   void closeStoresTheWindowSettings_data() {
-    QTest::addColumn<int>("left");    // -1: slid out left; -2: slid out right
+    QTest::addColumn<int>("left");  // -1: slid out left; -2: slid out right
     QTest::addColumn<bool>("autoHide");
     QTest::addColumn<int>("stored");  // -1: work width minus window width
     QTest::newRow("in place") << 40 << true << 40;
@@ -142,7 +142,8 @@ class TstStartup : public QObject {
     QByteArray out;
     QElapsedTimer clock;
     clock.start();
-    while (!out.contains("READY") && first.state() == QProcess::Running && clock.elapsed() < 20000) {
+    while (!out.contains("READY") && first.state() == QProcess::Running &&
+           clock.elapsed() < 20000) {
       first.waitForReadyRead(200);
       out += first.readAllStandardOutput();
     }

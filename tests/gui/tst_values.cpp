@@ -99,8 +99,7 @@ class TstValues : public QObject {
     QLabel* label = Label(bc_, "lblBrightness");
     main_->Showtrackbarclick(label);
     const QPoint expected = label->mapToGlobal(QPoint(40 - 159 / 2, -35));
-    if (expected.x() >= 0 && expected.x() + 159 <= workWidth)
-      QCOMPARE(pop_->pos(), expected);
+    if (expected.x() >= 0 && expected.x() + 159 <= workWidth) QCOMPARE(pop_->pos(), expected);
 
     // A label near the right edge: the pop-up ends at the work area's edge.
     QLabel farRight;
