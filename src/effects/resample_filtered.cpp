@@ -11,12 +11,23 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "effects/parallel.h"
 #include "effects/pixel_math.h"
 #include "effects/resample_methods.h"
 #include "platform/error.h"
+
+// The integer loops are compiled for several instruction sets and the best
+// one the processor has is picked at run time. Whole numbers (and the exact
+// float division below) give the same result on every one of them.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PICTAVO_VECTOR_CLONES \
+  __attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")))
+#else
+#define PICTAVO_VECTOR_CLONES
+#endif
 
 namespace pictavo {
 
@@ -109,7 +120,7 @@ Contributors BuildContributors(int sourceSize, int targetSize, const ResampleFil
 // error. Larger divisors (only the plain means of huge reductions) take
 // double, exact the same way.
 template <int kCount>
-void DivideToBytes(const int32_t* sums, int32_t divisor, uint8_t* out) {
+inline void DivideToBytes(const int32_t* sums, int32_t divisor, uint8_t* out) {
   if (divisor <= 0) {
     std::memset(out, 0, kCount);
     return;
@@ -130,13 +141,13 @@ void DivideToBytes(const int32_t* sums, int32_t divisor, uint8_t* out) {
   }
 }
 
-// Bytes of one transposed source column in the row pass: 16 rows of colour
-// or 48 rows of alpha.
-constexpr int kLanes = 48;
+// Bytes of one transposed source column in the row pass: 21 rows of colour
+// (the last byte unused) or 64 rows of alpha.
+constexpr int kLanes = 64;
 
 // One destination sample of each lane: the weighted sum over the columns
 // of one contributor list.
-void SumColumns(const uint8_t* columns, const int16_t* weights, int count, int32_t* sums) {
+inline void SumColumns(const uint8_t* columns, const int16_t* weights, int count, int32_t* sums) {
   int32_t acc[kLanes] = {};
   for (int t = 0; t < count; ++t) {
     const int32_t weight = weights[t];
@@ -146,25 +157,47 @@ void SumColumns(const uint8_t* columns, const int16_t* weights, int count, int32
   std::memcpy(sums, acc, sizeof(acc));
 }
 
+// Copies source rows [first, first + rows) into columns: position p of the
+// contributor lists (mirrored to source pixel mirrored[p]) becomes the
+// kLanes bytes at p * kLanes, row r at r * channels. One column at a time,
+// so that the writes run straight through the buffer.
+inline void Transpose(const SourcePlane& source, int first, int rows,
+                      const std::vector<int>& mirrored, uint8_t* columns) {
+  const uint8_t* from[kLanes];
+  for (int r = 0; r < rows; ++r) from[r] = source.Row(first + r);
+  const std::size_t positions = mirrored.size();
+  uint8_t* to = columns;
+  if (source.channels == 1) {
+    for (std::size_t p = 0; p < positions; ++p, to += kLanes)
+      for (int r = 0; r < rows; ++r) to[r] = from[r][mirrored[p]];
+    return;
+  }
+  // Four bytes at a time: the fourth lands on the next row's first byte,
+  // written right after, or on the unused last byte of the column. The
+  // last pixel of a row has no fourth byte to read.
+  const int last = source.width - 1;
+  for (std::size_t p = 0; p < positions; ++p, to += kLanes) {
+    const std::size_t offset = 3 * static_cast<std::size_t>(mirrored[p]);
+    if ((p & 15) == 0 && mirrored[p] + 256 < last)
+      for (int r = 0; r < rows; ++r) __builtin_prefetch(from[r] + offset + 768);
+    if (mirrored[p] < last) {
+      for (int r = 0; r < rows; ++r) std::memcpy(to + 3 * r, from[r] + offset, 4);
+    } else {
+      for (int r = 0; r < rows; ++r) std::memcpy(to + 3 * r, from[r] + offset, 3);
+    }
+  }
+}
+
 // Row pass over the source rows [rowBegin, rowEnd).
+PICTAVO_VECTOR_CLONES
 void FilterRows(const SourcePlane& source, const TargetPlane& target, const Contributors& lists,
                 const std::vector<int>& mirrored, int rowBegin, int rowEnd) {
   const int channels = source.channels;
   const int rowsPerBand = kLanes / channels;
-  const std::size_t positions = mirrored.size();
-  std::vector<uint8_t> columns(positions * kLanes);
+  std::vector<uint8_t> columns(mirrored.size() * kLanes);
   for (int band = rowBegin; band < rowEnd; band += rowsPerBand) {
     const int rows = std::min(rowsPerBand, rowEnd - band);
-    for (int r = 0; r < rows; ++r) {
-      const uint8_t* from = source.Row(band + r);
-      uint8_t* to = columns.data() + static_cast<std::size_t>(r) * channels;
-      if (channels == 3) {
-        for (std::size_t p = 0; p < positions; ++p, to += kLanes)
-          std::memcpy(to, from + 3 * static_cast<std::size_t>(mirrored[p]), 3);
-      } else {
-        for (std::size_t p = 0; p < positions; ++p, to += kLanes) *to = from[mirrored[p]];
-      }
-    }
+    Transpose(source, band, rows, mirrored, columns.data());
     for (int x = 0; x < target.width; ++x) {
       int32_t sums[kLanes];
       SumColumns(columns.data() + static_cast<std::size_t>(lists.first[x] - lists.lowest) * kLanes,
@@ -183,6 +216,7 @@ constexpr int kChunk = 512;
 
 // Column pass over the target rows [rowBegin, rowEnd). Source rows are read
 // in whole chunks; `source` has room for a chunk past the end of its last row.
+PICTAVO_VECTOR_CLONES
 void FilterColumns(const SourcePlane& source, const TargetPlane& target, const Contributors& lists,
                    int rowBegin, int rowEnd) {
   const std::size_t rowBytes = target.Stride();
@@ -219,8 +253,12 @@ void ResampleFiltered(const SourcePlane& source, const TargetPlane& target,
   mirrored.reserve(static_cast<std::size_t>(across.highest - across.lowest + 1));
   for (int p = across.lowest; p <= across.highest; ++p) mirrored.push_back(Mirror(p, source.width));
   const std::size_t middleStride = static_cast<std::size_t>(target.width) * channels;
-  std::vector<uint8_t> middle(middleStride * source.height + kChunk);
-  const TargetPlane rowsDone{middle.data(), target.width, source.height, channels};
+  // Every byte is written by the row pass but the slack for the column
+  // pass's whole chunks, which is cleared; no need to clear the rest first.
+  const std::size_t middleBytes = middleStride * source.height;
+  const std::unique_ptr<uint8_t[]> middle(new uint8_t[middleBytes + kChunk]);
+  std::memset(middle.get() + middleBytes, 0, kChunk);
+  const TargetPlane rowsDone{middle.get(), target.width, source.height, channels};
   const int rowsPerBand = kLanes / channels;
   const int bands = (source.height + rowsPerBand - 1) / rowsPerBand;
   ParallelRows(bands, static_cast<std::size_t>(rowsPerBand) * source.Stride() * 4,
@@ -231,7 +269,7 @@ void ResampleFiltered(const SourcePlane& source, const TargetPlane& target,
 
   // Columns to the new height.
   const Contributors down = BuildContributors(source.height, target.height, filter);
-  const SourcePlane middlePlane{middle.data(), target.width, source.height, channels};
+  const SourcePlane middlePlane{middle.get(), target.width, source.height, channels};
   ParallelRows(target.height, middleStride * 8,
                [&](int begin, int end) { FilterColumns(middlePlane, target, down, begin, end); });
 }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <mutex>
 
+#include "effects/byte_tables.h"
 #include "effects/effect_table.h"
 #include "effects/parallel.h"
 #include "effects/pixel_math.h"
@@ -19,7 +20,7 @@ namespace pictavo {
 
 namespace {
 
-using Table = std::array<uint8_t, 256>;
+using Table = ByteTable;
 
 // One 256-entry table a channel; most passes are one lookup per byte.
 struct ChannelTables {
@@ -48,17 +49,8 @@ ChannelTables SameTables(const Table& table) { return {table, table, table}; }
 void ApplyTablesTo(Image& area, const ChannelTables& tables) {
   const int width = area.Width();
   ParallelRows(area.Height(), area.Stride(), [&](int begin, int end) {
-    const uint8_t* blue = tables.blue.data();
-    const uint8_t* green = tables.green.data();
-    const uint8_t* red = tables.red.data();
-    for (int y = begin; y < end; ++y) {
-      uint8_t* p = area.Row(y);
-      for (int x = 0; x < width; ++x, p += 3) {
-        p[0] = blue[p[0]];
-        p[1] = green[p[1]];
-        p[2] = red[p[2]];
-      }
-    }
+    ApplyChannelTables(area.Row(begin), static_cast<std::size_t>(end - begin) * width, tables.blue,
+                       tables.green, tables.red);
   });
 }
 
@@ -66,27 +58,28 @@ void ApplyTables(ImageView& view, const ChannelTables& tables) {
   ProcessingArea(view, [&](Image& area) { ApplyTablesTo(area, tables); });
 }
 
-// Counts of each level: blue, green, red and grey, over the whole area.
+// Counts of each level over the whole area: of blue, green and red, or of
+// the grey level.
 struct Histogram {
   std::array<int64_t, 256> blue{}, green{}, red{}, grey{};
   int64_t pixels = 0;
 };
 
-Histogram BuildHistogram(const Image& area, bool colours, bool grey) {
+Histogram BuildHistogram(const Image& area, bool byGrey) {
   Histogram total;
   std::mutex totalLock;
   ParallelRows(area.Height(), area.Stride(), [&](int begin, int end) {
-    // 32-bit counts per band are enough: a band holds far fewer than 2^32 pixels.
+    // 32-bit counts per band are enough: a picture holds fewer than 2^32 pixels.
     std::array<uint32_t, 256> b{}, g{}, r{}, l{};
-    for (int y = begin; y < end; ++y) {
-      const uint8_t* p = area.Row(y);
-      for (int x = 0; x < area.Width(); ++x, p += 3) {
-        if (colours) {
-          ++b[p[0]];
-          ++g[p[1]];
-          ++r[p[2]];
-        }
-        if (grey) ++l[GreyLevel(p[2], p[1], p[0])];
+    const std::size_t count = static_cast<std::size_t>(end - begin) * area.Width();
+    const uint8_t* p = area.Row(begin);
+    if (byGrey) {
+      for (std::size_t i = 0; i < count; ++i, p += 3) ++l[GreyLevel(p[2], p[1], p[0])];
+    } else {
+      for (std::size_t i = 0; i < count; ++i, p += 3) {
+        ++b[p[0]];
+        ++g[p[1]];
+        ++r[p[2]];
       }
     }
     std::lock_guard lock(totalLock);
@@ -137,7 +130,7 @@ Table StretchTable(const std::array<int64_t, 256>& counts, int64_t pixels) {
 // The stretch of an area, fitted to that area's own histogram.
 void Stretch(ImageView& view, bool byGrey) {
   ProcessingArea(view, [&](Image& area) {
-    const Histogram histogram = BuildHistogram(area, !byGrey, byGrey);
+    const Histogram histogram = BuildHistogram(area, byGrey);
     ChannelTables tables;
     if (byGrey) {
       tables = SameTables(StretchTable(histogram.grey, histogram.pixels));

@@ -1,0 +1,23 @@
+// Lookup tables applied to the bytes of pictures: one 256-entry table a
+// channel of blue, green, red pixels.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace pictavo {
+
+using ByteTable = std::array<uint8_t, 256>;
+
+// Which code applies the tables; the results are the same. kBest takes the
+// vector instructions when the processor has them; tests compare the two.
+enum class TableCode { kBest, kPlain };
+
+// Replaces every byte of `count` pixels (three bytes each, blue first) by
+// its channel's table entry.
+void ApplyChannelTables(uint8_t* pixels, std::size_t count, const ByteTable& blue,
+                        const ByteTable& green, const ByteTable& red,
+                        TableCode code = TableCode::kBest);
+
+}  // namespace pictavo
