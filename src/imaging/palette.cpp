@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <limits>
 
 namespace pictavo {
 namespace {
@@ -263,57 +264,103 @@ std::vector<PaletteColor> MedianCut(const Histogram& h, int maxColors) {
 
 // Nearest palette entry of a colour. Colours are grouped in cells of 4x4x4
 // values; each cell, when first met, gets the list of entries that can be
-// nearest to some colour inside it, so every look-up is exact yet tries only
-// a few entries. Ties go to the lower index.
+// nearest to some colour inside it (those whose nearest point of the cell is
+// no farther than some entry's farthest point), so every look-up is exact
+// yet tries only a few entries. Ties go to the lower index.
+//
+// Cells lie in blocks of 16x16x16 values with candidate lists of their own,
+// found the same way; a cell's candidates are always among its block's, so
+// a cell is built from the block's short list instead of the whole palette.
 class NearestColor {
  public:
   explicit NearestColor(const std::vector<PaletteColor>& palette)
-      : palette_(palette), start_(1 << 18, -1), count_(1 << 18, 0) {}
+      : palette_(palette),
+        cells_(std::size_t{1} << 18),
+        blocks_(std::size_t{1} << 12),
+        all_(palette.size()) {
+    for (std::size_t i = 0; i < palette.size(); ++i) all_[i] = static_cast<uint8_t>(i);
+  }
 
   uint8_t Find(int r, int g, int b) {
     const int cell = ((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2);
-    if (start_[cell] < 0) BuildCell(cell, r & ~3, g & ~3, b & ~3);
-    const uint8_t* candidate = pool_.data() + start_[cell];
-    uint8_t best = candidate[0];
-    int bestDistance = -1;
-    for (int i = 0; i < count_[cell]; ++i) {
-      const PaletteColor c = palette_[candidate[i]];
+    if (!cells_[cell].built) BuildCell(r >> 2, g >> 2, b >> 2);
+    // Local copies: the loop's loads could otherwise be taken to alias.
+    const Candidate* candidate = cellPool_.data() + cells_[cell].start;
+    const int count = cells_[cell].count;
+    uint8_t best = candidate[0].index;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int i = 0; i < count; ++i) {
+      const Candidate c = candidate[i];
       const int d = Distance(r - c.r, g - c.g, b - c.b);
-      if (bestDistance < 0 || d < bestDistance) {
+      if (d < bestDistance) {
         bestDistance = d;
-        best = candidate[i];
+        best = c.index;
       }
     }
     return best;
   }
 
  private:
-  void BuildCell(int cell, int r0, int g0, int b0) {
-    const int lo[3] = {r0, g0, b0};
-    std::vector<int> nearest(palette_.size());
-    int minOfFarthest = -1;
-    for (std::size_t i = 0; i < palette_.size(); ++i) {
-      const int c[3] = {palette_[i].r, palette_[i].g, palette_[i].b};
+  // A palette entry that may be nearest within a cell, with its colour at
+  // hand.
+  struct Candidate {
+    uint8_t r, g, b, index;
+  };
+  struct List {
+    uint32_t start = 0;
+    uint16_t count = 0;
+    bool built = false;
+  };
+
+  // Appends to `out` the entries of `from` that can be nearest within the
+  // box of `size` values per axis starting at `lo`.
+  void Candidates(const uint8_t* from, int n, const int lo[3], int size,
+                  std::vector<uint8_t>& out) {
+    int minOfFarthest = std::numeric_limits<int>::max();
+    for (int i = 0; i < n; ++i) {
+      const PaletteColor e = palette_[from[i]];
+      const int c[3] = {e.r, e.g, e.b};
       int d[3], f[3];
       for (int a = 0; a < 3; ++a) {
-        const int hi = lo[a] + 3;
+        const int hi = lo[a] + size - 1;
         d[a] = c[a] < lo[a] ? lo[a] - c[a] : c[a] > hi ? c[a] - hi : 0;
-        f[a] = std::max(std::abs(c[a] - lo[a]), std::abs(c[a] - hi));
+        f[a] = std::max(c[a] - lo[a], hi - c[a]);
       }
-      nearest[i] = Distance(d[0], d[1], d[2]);
-      const int farthest = Distance(f[0], f[1], f[2]);
-      if (minOfFarthest < 0 || farthest < minOfFarthest) minOfFarthest = farthest;
+      nearest_[i] = Distance(d[0], d[1], d[2]);
+      minOfFarthest = std::min(minOfFarthest, Distance(f[0], f[1], f[2]));
     }
-    start_[cell] = static_cast<int32_t>(pool_.size());
-    for (std::size_t i = 0; i < palette_.size(); ++i)
-      if (nearest[i] <= minOfFarthest) pool_.push_back(static_cast<uint8_t>(i));
-    count_[cell] = static_cast<uint16_t>(pool_.size() - start_[cell]);
+    for (int i = 0; i < n; ++i)
+      if (nearest_[i] <= minOfFarthest) out.push_back(from[i]);
+  }
+
+  void BuildCell(int r, int g, int b) {
+    List& block = blocks_[((r >> 2) << 8) | ((g >> 2) << 4) | (b >> 2)];
+    if (!block.built) {
+      const int lo[3] = {(r >> 2) << 4, (g >> 2) << 4, (b >> 2) << 4};
+      block.start = static_cast<uint32_t>(blockPool_.size());
+      Candidates(all_.data(), static_cast<int>(all_.size()), lo, 16, blockPool_);
+      block.count = static_cast<uint16_t>(blockPool_.size() - block.start);
+      block.built = true;
+    }
+    const int lo[3] = {r << 2, g << 2, b << 2};
+    scratch_.clear();
+    Candidates(blockPool_.data() + block.start, block.count, lo, 4, scratch_);
+    List& cell = cells_[(r << 12) | (g << 6) | b];
+    cell.start = static_cast<uint32_t>(cellPool_.size());
+    for (uint8_t i : scratch_)
+      cellPool_.push_back({palette_[i].r, palette_[i].g, palette_[i].b, i});
+    cell.count = static_cast<uint16_t>(scratch_.size());
+    cell.built = true;
   }
 
   const std::vector<PaletteColor>& palette_;
-  std::vector<int32_t> start_;
-  std::vector<uint16_t> count_;
-  std::vector<uint8_t> pool_;
+  std::vector<List> cells_;
+  std::vector<List> blocks_;
+  std::vector<uint8_t> all_;
+  std::vector<uint8_t> blockPool_;
+  std::vector<Candidate> cellPool_;
+  std::vector<uint8_t> scratch_;
+  std::array<int, 256> nearest_{};
 };
 
 uint8_t ClampToByte(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
