@@ -17,17 +17,8 @@
 #include "effects/parallel.h"
 #include "effects/pixel_math.h"
 #include "effects/resample_methods.h"
+#include "effects/vector_clones.h"
 #include "platform/error.h"
-
-// The integer loops are compiled for several instruction sets and the best
-// one the processor has is picked at run time. Whole numbers (and the exact
-// float division below) give the same result on every one of them.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define PICTAVO_VECTOR_CLONES \
-  __attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4")))
-#else
-#define PICTAVO_VECTOR_CLONES
-#endif
 
 namespace pictavo {
 

@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 #include "effects/byte_tables.h"
 #include "effects/effect_table.h"
 #include "effects/parallel.h"
 #include "effects/pixel_math.h"
 #include "effects/processing_area.h"
+#include "effects/vector_clones.h"
 #include "engine/eff_params.h"
 
 namespace pictavo {
@@ -65,32 +67,69 @@ struct Histogram {
   int64_t pixels = 0;
 };
 
+// Grey levels of `count` pixels, a loop the compiler turns into vector code.
+PICTAVO_VECTOR_CLONES
+void GreyLevels(const uint8_t* __restrict pixels, std::size_t count, uint8_t* __restrict out) {
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = static_cast<uint8_t>(GreyLevel(pixels[3 * i + 2], pixels[3 * i + 1], pixels[3 * i]));
+}
+
+// Counting goes round several sets of counts, so that runs of equal
+// neighbours, common in photos, do not queue up on one counter. Two sets of
+// three channels, or four of grey levels, are about the best: more spill
+// out of the fastest cache.
+constexpr int kChannelSets = 2, kLevelSets = 4;
+using Counts = std::array<uint32_t, 256>;
+
+void CountChannels(const uint8_t* p, std::size_t count, Counts (&sets)[kChannelSets][3]) {
+  std::size_t i = 0;
+  for (; i + kChannelSets <= count; i += kChannelSets)
+    for (int k = 0; k < kChannelSets; ++k, p += 3) {
+      ++sets[k][0][p[0]];
+      ++sets[k][1][p[1]];
+      ++sets[k][2][p[2]];
+    }
+  for (; i < count; ++i, p += 3) {
+    ++sets[0][0][p[0]];
+    ++sets[0][1][p[1]];
+    ++sets[0][2][p[2]];
+  }
+}
+
+void CountLevels(const uint8_t* levels, std::size_t count, Counts (&sets)[kLevelSets]) {
+  std::size_t i = 0;
+  for (; i + kLevelSets <= count; i += kLevelSets)
+    for (int k = 0; k < kLevelSets; ++k) ++sets[k][levels[i + k]];
+  for (; i < count; ++i) ++sets[0][levels[i]];
+}
+
 Histogram BuildHistogram(const Image& area, bool byGrey) {
   Histogram total;
   std::mutex totalLock;
+  const int width = area.Width();
   ParallelRows(area.Height(), area.Stride(), [&](int begin, int end) {
     // 32-bit counts per band are enough: a picture holds fewer than 2^32 pixels.
-    std::array<uint32_t, 256> b{}, g{}, r{}, l{};
-    const std::size_t count = static_cast<std::size_t>(end - begin) * area.Width();
-    const uint8_t* p = area.Row(begin);
+    Counts channels[kChannelSets][3] = {}, grey[kLevelSets] = {};
     if (byGrey) {
-      for (std::size_t i = 0; i < count; ++i, p += 3) ++l[GreyLevel(p[2], p[1], p[0])];
-    } else {
-      for (std::size_t i = 0; i < count; ++i, p += 3) {
-        ++b[p[0]];
-        ++g[p[1]];
-        ++r[p[2]];
+      std::vector<uint8_t> levels(static_cast<std::size_t>(width));
+      for (int y = begin; y < end; ++y) {
+        GreyLevels(area.Row(y), levels.size(), levels.data());
+        CountLevels(levels.data(), levels.size(), grey);
       }
+    } else {
+      CountChannels(area.Row(begin), static_cast<std::size_t>(end - begin) * width, channels);
     }
     std::lock_guard lock(totalLock);
     for (int i = 0; i < 256; ++i) {
-      total.blue[i] += b[i];
-      total.green[i] += g[i];
-      total.red[i] += r[i];
-      total.grey[i] += l[i];
+      for (const auto& set : channels) {
+        total.blue[i] += set[0][i];
+        total.green[i] += set[1][i];
+        total.red[i] += set[2][i];
+      }
+      for (const Counts& set : grey) total.grey[i] += set[i];
     }
   });
-  total.pixels = int64_t{area.Width()} * area.Height();
+  total.pixels = int64_t{width} * area.Height();
   return total;
 }
 
