@@ -61,8 +61,12 @@ struct WriterParams {
   TColor pngBackground = 0xFFFFFF;
 };
 
-// Reads a picture; throws pictavo::Error with a clear message when the file
-// cannot be read ("Unknown Image File!" when no reader knows it).
+// Reads a picture (the first page or frame), its pixels as stored: an EXIF
+// orientation does not turn them. A file whose first bytes announce a
+// format is read by that format's reader whatever its extension; any other
+// file by the reader its extension names. Throws pictavo::Error: "Unknown
+// Image File!" when no reader recognises the file, else the reader's message
+// (a damaged file, or more than kMaxPixels pixels).
 Image LoadImageFile(const std::string& path, ImageFileInfo* info = nullptr);
 
 // Writes a picture in the format that the extension of `path` names, through

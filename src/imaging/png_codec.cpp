@@ -5,6 +5,10 @@
 // lives in the caller so the jump skips no destructor. Warnings (for example
 // a bad CRC on an ancillary chunk, which libpng drops) are not shown.
 //
+// Every layout is read as 8-bit BGR: palettes and greys expand, 16-bit
+// samples become v x 255 / 65535 rounded, and an alpha channel or a tRNS
+// chunk becomes the alpha plane. Gamma and colour chunks are not applied.
+//
 // The writer writes 8-bit RGB, or RGBA when the picture has an alpha plane:
 // the processing flattens transparency before saving, so files it writes are
 // always RGB; RGBA keeps a transparent picture intact for other callers.
