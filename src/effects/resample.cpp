@@ -107,6 +107,12 @@ const std::array<ResampleFilter, 12> kResampleFilters = {{
     {11, "bicubic", 0, nullptr, ResampleBicubicArea},
 }};
 
+void CheckIntermediateSize(int64_t width, int64_t height) {
+  if (width * height > kMaxPixels)
+    throw Error("The picture would be too large while resizing: " + std::to_string(width) + " x " +
+                std::to_string(height));
+}
+
 const ResampleFilter& FindResampleFilter(int filter) {
   const int index = filter & 0xFF;
   for (const ResampleFilter& row : kResampleFilters)

@@ -239,6 +239,7 @@ void ResampleFiltered(const SourcePlane& source, const TargetPlane& target,
   const int channels = source.channels;
 
   // Rows to the new width, into an intermediate of target width x source height.
+  CheckIntermediateSize(target.width, source.height);
   const Contributors across = BuildContributors(source.width, target.width, filter);
   std::vector<int> mirrored;
   mirrored.reserve(static_cast<std::size_t>(across.highest - across.lowest + 1));

@@ -112,6 +112,7 @@ void ResampleFastLinear(const SourcePlane& source, const TargetPlane& target,
     std::memcpy(target.data, source.data, source.Stride() * source.height);
     return;
   }
+  CheckIntermediateSize(target.width, source.height);
   std::vector<uint8_t> middle(target.Stride() * source.height);
   RowPass(source, {middle.data(), target.width, source.height, source.channels});
   ColumnPass({middle.data(), target.width, source.height, source.channels}, target);

@@ -83,6 +83,15 @@ TEST(Resample, RefusesSizesTooLargeToHold) {
   EXPECT_EQ(image.Width(), 4);
 }
 
+TEST(Resample, RefusesAnIntermediateTooLargeToHold) {
+  // 100000 x 1 is small, but rows first means 100000 x 100000 in between.
+  Image image = Noise(10, 100000, 3);
+  EXPECT_THROW(Resample(image, 100000, 1, 5), Error);
+  EXPECT_THROW(Resample(image, 100000, 1, 9), Error);
+  Resample(image, 100000, 1, 0);
+  EXPECT_EQ(image.Width(), 100000);
+}
+
 // ---- the filter table ----
 
 TEST(ResampleFilters, TableRowsInIndexOrder) {
