@@ -30,8 +30,7 @@ const char* TiffCompressionName(TiffCompression c) {
 std::size_t ExifBytes(const ImageFileInfo& info) {
   std::size_t bytes = 0;
   for (const JpegMarker& m : info.markers)
-    if (m.code == 0xE1 && m.data.compare(0, 6, std::string("Exif\0\0", 6)) == 0)
-      bytes += m.data.size();
+    if (m.IsExif()) bytes += m.data.size();
   return bytes;
 }
 

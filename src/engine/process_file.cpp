@@ -10,6 +10,7 @@
 #include "engine/path_lock.h"
 #include "engine/processor.h"
 #include "imaging/jpeg_transform.h"
+#include "imaging/safe_write.h"
 #include "platform/error.h"
 #include "platform/file_times.h"
 
@@ -132,8 +133,10 @@ bool TProcessor::ProcessImage(const std::string& srcFile, const std::string& dst
   // A source is removed only once its replacement is complete, and never
   // when the output is the source itself.
   if (written && !preview && OutputAction == 1 && !SamePathIgnoringCase(srcFile, finalPath) &&
-      !SameFile(srcFile, finalPath))
+      !SameFile(srcFile, finalPath)) {
+    SyncFile(finalPath);  // the output must survive a crash before its source goes
     std::remove(srcFile.c_str());
+  }
   if (writtenPath) *writtenPath = finalPath;
   return written;
 }

@@ -111,6 +111,7 @@ void TransformInPlace(const std::string& path, JpegTransform transform) {
   const std::string copy = MoveToNumberedCopy(path);
   try {
     WriteTransformed(path, Transformed(copy, transform));
+    SyncFile(path);  // the copy is the only other copy of the picture
   } catch (...) {
     // Nothing was written at `path`: the safe write removes its temporary.
     ::rename(copy.c_str(), path.c_str());

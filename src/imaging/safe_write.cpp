@@ -58,10 +58,18 @@ class TempFile {
 
   void Commit(const std::string& destination) {
     struct stat existing;
-    if (::stat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    const bool replacing = ::stat(destination.c_str(), &existing) == 0;
+    if (replacing && S_ISREG(existing.st_mode)) {
+      // A file the user made read-only is kept, as writing into it would.
+      if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        errno = EACCES;
+        throw Error(SystemError("Unable to write", destination));
+      }
       ::fchmod(fd_, existing.st_mode & 07777);
-    // The data must be on disk before the rename makes it the destination.
-    if (::fsync(fd_) != 0) throw Error(SystemError("Unable to write", destination));
+    }
+    // What the rename replaces must not be lost to a crash: the new data is
+    // on disk first. A new file replaces nothing, so it is not waited for.
+    if (replacing && ::fsync(fd_) != 0) throw Error(SystemError("Unable to write", destination));
     ::close(fd_);
     fd_ = -1;
     if (::rename(path_.c_str(), destination.c_str()) != 0)
@@ -82,6 +90,14 @@ void WriteFileSafely(const std::string& destination,
   TempFile temp(destination);
   write(temp.Path());
   temp.Commit(destination);
+}
+
+void SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Error(SystemError("Unable to open", path));
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  if (!synced) throw Error(SystemError("Unable to write", path));
 }
 
 void WriteBytes(const std::string& path, const void* data, std::size_t size) {
