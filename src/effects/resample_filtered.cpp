@@ -3,9 +3,9 @@
 //
 // Each destination sample is ClampByte(sum(weight * sample) div sum(weight))
 // over its contributor list. Integer sums do not depend on their order, so
-// the lists are laid out for speed: the row pass turns bands of 16 rows into
-// columns of 48 bytes, so that one destination pixel of 16 rows is a run of
-// multiply-adds over whole columns; the column pass adds whole rows.
+// the work is laid out for speed: the row pass turns bands of 21 rows into
+// columns of 64 bytes, so that one destination pixel of those rows is a run
+// of multiply-adds over whole columns; the column pass adds whole rows.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

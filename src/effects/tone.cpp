@@ -22,11 +22,9 @@ namespace pictavo {
 
 namespace {
 
-using Table = ByteTable;
-
 // One 256-entry table a channel; most passes are one lookup per byte.
 struct ChannelTables {
-  Table blue, green, red;
+  ByteTable blue, green, red;
 };
 
 uint8_t ClampByte64(int64_t value) {
@@ -40,13 +38,13 @@ uint8_t RoundClampByte(double value) {
   return static_cast<uint8_t>(Round(value));
 }
 
-Table IdentityTable() {
-  Table table;
+ByteTable IdentityTable() {
+  ByteTable table;
   for (int v = 0; v < 256; ++v) table[v] = static_cast<uint8_t>(v);
   return table;
 }
 
-ChannelTables SameTables(const Table& table) { return {table, table, table}; }
+ChannelTables SameTables(const ByteTable& table) { return {table, table, table}; }
 
 void ApplyTablesTo(Image& area, const ChannelTables& tables) {
   const int width = area.Width();
@@ -137,7 +135,7 @@ Histogram BuildHistogram(const Image& area, bool byGrey) {
 // 0.1% of the pixels strictly below it, hi the last non-empty level with at
 // least 0.1% at or above it. Without a span (hi not above lo) the levels
 // stay as they are.
-Table StretchTable(const std::array<int64_t, 256>& counts, int64_t pixels) {
+ByteTable StretchTable(const std::array<int64_t, 256>& counts, int64_t pixels) {
   const double threshold = 0.001 * static_cast<double>(pixels);
   int lo = 255;
   int64_t below = 0;
@@ -160,7 +158,7 @@ Table StretchTable(const std::array<int64_t, 256>& counts, int64_t pixels) {
   if (hi <= lo) return IdentityTable();
 
   const double factor = 255.0 / (hi - lo);
-  Table table;
+  ByteTable table;
   for (int v = 0; v < 256; ++v)
     table[v] = static_cast<uint8_t>(std::min(255, Round(factor * std::max(v - lo, 0))));
   return table;
@@ -247,7 +245,7 @@ int Scaled(const TEffParams& params, const char* key) {
 
 void BrightnessContrast(ImageView& view, int brightness, int contrast) {
   const int64_t c = contrast > 0 ? int64_t{contrast} * 10 : contrast;
-  Table table;
+  ByteTable table;
   for (int v = 0; v < 256; ++v) {
     int64_t d = 0;
     if (c != 0) {
@@ -276,16 +274,16 @@ void HSLvar(ImageView& view, int hueShift, int saturationShift, int lightnessShi
 }
 
 void Lightness(ImageView& view, int lightness) {
-  Table table;
+  ByteTable table;
   for (int v = 0; v < 256; ++v) table[v] = ClampByte64(v + (255 - v) * int64_t{lightness} / 255);
   ApplyTables(view, SameTables(table));
 }
 
 void GammaCorrect(ImageView& view, double gamma, unsigned channels) {
   if (!(gamma > 0)) return;
-  Table table;
+  ByteTable table;
   for (int i = 0; i < 256; ++i) table[i] = RoundClampByte(255 * std::pow(i / 255.0, 1 / gamma));
-  const Table identity = IdentityTable();
+  const ByteTable identity = IdentityTable();
   ApplyTables(view,
               {channels & kToneBlue ? table : identity, channels & kToneGreen ? table : identity,
                channels & kToneRed ? table : identity});
