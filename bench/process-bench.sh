@@ -5,7 +5,7 @@
 #   bench/process-bench.sh            # about 10 minutes; the corpus is built once
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/../scripts/build.sh" pictavo-cli
+"$here/../scripts/build.sh" --target pictavo-cli
 export OURS_RESIZE="$here/ours-resize.sh {threads} {outdir} {inputs}"
 export TOOLS=${TOOLS:-"limit ours vips gm im"}
 export JOBS=resize
