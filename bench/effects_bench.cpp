@@ -20,31 +20,13 @@
 #include "effects/tone.h"
 #include "imaging/image_view.h"
 
+#include "bench_photo.h"
+
 namespace pictavo {
 namespace {
 
-constexpr int kWidth = 6000, kHeight = 4000;
-
-// Smooth shapes with grain, so that the JPEG carries a photo's detail.
-const Image& Photo() {
-  static const Image photo = [] {
-    Image image(kWidth, kHeight);
-    std::mt19937 rng(11);
-    for (int y = 0; y < kHeight; ++y) {
-      uint8_t* row = image.Row(y);
-      for (int x = 0; x < kWidth; ++x) {
-        const double s = std::sin(x * 0.011) * std::cos(y * 0.019);
-        const int grain = static_cast<int>(rng() % 24) - 12;
-        const int base = 128 + static_cast<int>(90 * s) + grain;
-        row[3 * x] = static_cast<uint8_t>(std::clamp(base + (x >> 6) % 40, 0, 255));
-        row[3 * x + 1] = static_cast<uint8_t>(std::clamp(base - (y >> 5) % 50, 0, 255));
-        row[3 * x + 2] = static_cast<uint8_t>(std::clamp(255 - base, 0, 255));
-      }
-    }
-    return image;
-  }();
-  return photo;
-}
+using bench::Photo;
+constexpr int kWidth = bench::kPhotoWidth, kHeight = bench::kPhotoHeight;
 
 struct JpegFailure {
   jpeg_error_mgr manager;
