@@ -1,4 +1,5 @@
 // pictavo-cli process: a processor file over pictures, as a drop on a box.
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "effects/parallel.h"
 #include "engine/output_naming.h"
 #include "engine/processor.h"
 
@@ -97,6 +99,14 @@ class ProgressLine {
   std::size_t started_ = 0;
 };
 
+// The cores this process may run on (fewer than the machine's when it is
+// pinned with taskset).
+unsigned UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 bool ParseJobs(const std::string& text, unsigned& jobs) {
   try {
     std::size_t end = 0;
@@ -112,7 +122,8 @@ bool ParseJobs(const std::string& text, unsigned& jobs) {
 }  // namespace
 
 int RunProcess(const Args& args) {
-  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = UsableCores();
+  unsigned jobs = cores;
   Policy policy = Policy::Ask;
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -162,7 +173,10 @@ int RunProcess(const Args& args) {
   std::atomic<std::size_t> next = 0;
   ProgressLine progress(files.size());
 
+  // Files at once share the cores: each file's own row bands get the rest.
+  const int threadsPerFile = static_cast<int>(std::max(1u, cores / std::max(1u, jobs)));
   auto worker = [&] {
+    ThreadLimit limit(threadsPerFile);
     for (std::size_t i = next++; i < files.size(); i = next++) {
       TProcessor processor = base;
       if (!prompt.NoToAll()) {

@@ -16,8 +16,8 @@ void ParallelRows(int rows, std::size_t rowBytes,
                   const std::function<void(int begin, int end)>& work);
 
 // While alive, caps the threads that ParallelRows uses when called from this
-// thread; 1 runs everything serially. Benchmarks and tests use it; runs
-// leave it alone.
+// thread; 1 runs everything serially. Benchmarks and tests use it, and
+// pictavo-cli when it treats several files at once.
 class ThreadLimit {
  public:
   explicit ThreadLimit(int maxThreads);
