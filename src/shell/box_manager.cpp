@@ -72,8 +72,10 @@ void TBoxManager::RemoveBox(const std::string& name) {
   auto it = std::find_if(Boxes.rbegin(), Boxes.rend(),
                          [&](const auto& box) { return box->BoxName == name; });
   if (it == Boxes.rend()) return;
-  std::error_code ec;
-  std::filesystem::remove(folder_ + name + ".dat", ec);
+  if (IsValidBoxName(name)) {
+    std::error_code ec;
+    std::filesystem::remove(folder_ + name + ".dat", ec);
+  }
   Boxes.erase(std::next(it).base());
 }
 
@@ -84,9 +86,16 @@ TBox* TBoxManager::FindBox(const std::string& name) {
 }
 
 std::string TBoxManager::NewBoxName() {
-  const int counter = ReadIniInt(file_, kGeneral, "Counter", 0) + 1;
-  file_.WriteInteger(kGeneral, "Counter", counter);
+  // Wide arithmetic: a hand-edited counter at the top of the int range
+  // must not overflow.
+  const long long counter = static_cast<long long>(ReadIniInt(file_, kGeneral, "Counter", 0)) + 1;
+  file_.WriteString(kGeneral, "Counter", std::to_string(counter));
   return "box" + std::to_string(counter);
+}
+
+bool TBoxManager::IsValidBoxName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\0", 2)) == std::string::npos;
 }
 
 }  // namespace pictavo

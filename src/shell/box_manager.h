@@ -37,7 +37,8 @@ class TBoxManager {
   // the box file, position 0 and hidden.
   TBox& AddBox(int kind);
   // Deletes the box's processor file and its record (the last record of
-  // that name); an unknown name removes nothing.
+  // that name); an unknown name removes nothing, and an invalid one
+  // removes the record but deletes no file.
   void RemoveBox(const std::string& name);
   // The last record named exactly `name`, or null.
   TBox* FindBox(const std::string& name);
@@ -45,6 +46,11 @@ class TBoxManager {
   std::string NewBoxName();
 
   int Count() const { return static_cast<int>(Boxes.size()); }
+
+  // A name that can stand for a file in the settings folder: not empty, no
+  // folder separator, not "." or "..". A hand-edited box file may hold
+  // others; such boxes get no window and their names delete no file.
+  static bool IsValidBoxName(const std::string& name);
   const std::string& SettingsFolder() const { return folder_; }
 
   std::vector<std::unique_ptr<TBox>> Boxes;  // in file order

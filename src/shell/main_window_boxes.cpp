@@ -40,8 +40,10 @@ TPicBoxWindow* TfmMain::CreateBoxWindow(const QString& name, int kindType) {
 void TfmMain::LoadBoxWindows() {
   BoxManager->LoadBoxes();
   for (const auto& record : BoxManager->Boxes) {
-    // A kind without a template (a hand-edited file) gets no window; its
-    // record stays and is saved back as it was.
+    // A kind without a template or a name that is no file name (a
+    // hand-edited file) gets no window; its record stays and is saved back
+    // as it was.
+    if (!TBoxManager::IsValidBoxName(record->BoxName)) continue;
     TPicBoxWindow* box = CreateBoxWindow(QString::fromStdString(record->BoxName), record->BoxType);
     if (!box) continue;
     Column->SetBoxPos(box, record->DockPos);

@@ -22,10 +22,17 @@ FAILS=0
 log() { printf '[e2e] %s\n' "$*"; }
 ok() { printf '[ OK ] %s\n' "$*"; }
 bad() { printf '[FAIL] %s\n' "$*"; FAILS=$((FAILS + 1)); }
+stop_pid() { # PID: ask it to end, then force it after 3 s, and reap it
+  kill "$1" 2>/dev/null || return 0
+  local n
+  for n in $(seq 15); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 cleanup() {
   local i
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null; done
-  for p in "${PIDS[@]}"; do wait "$p" 2>/dev/null; done
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}"; done
+  mkdir -p "$ART/logs" && cp "$WORK"/*.out "$WORK"/*.err "$ART/logs/" 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -133,9 +140,24 @@ xdnd_drag() { # SX SY TX TY: press, start the drag inside the source, travel, se
           mousemove $(($1 + 15)) $(($2 + 5)) sleep 0.3 mousemove $(($1 + 40)) $(($2 + 10)) sleep 0.3 \
           mousemove $(($3 - 8)) $(($4 - 8)) sleep 0.3 mousemove "$3" "$4" sleep 0.5 mouseup 1
 }
-start_bg fm pcmanfm-qt "$WORK/pics"
-FM=$(timeout 20 xdotool search --sync --onlyvisible --class pcmanfm-qt | head -1)
-[ -n "$FM" ] || { bad "pcmanfm-qt did not open"; exit 1; }
+fm_window() { xdotool search --onlyvisible --class pcmanfm-qt 2>/dev/null | head -1; }
+fm_up() { [ -n "$(fm_window)" ]; }
+# pcmanfm-qt now and then hangs at start while it looks up the folder it was
+# given (it waits in a nested event loop for a job that has already ended):
+# such a start is ended and made again.
+FM=
+for attempt in 1 2 3 4 5; do
+  start_bg fm pcmanfm-qt "$WORK/pics"
+  wait_for 12 fm_up && { FM=$(fm_window); break; }
+  log "pcmanfm-qt showed no window (attempt $attempt)"
+  stop_pid "$PID_fm"
+done
+if [ -z "$FM" ]; then
+  /usr/bin/import -window root "$ART/no-file-manager.png"
+  bad "pcmanfm-qt did not open"
+  exit 1
+fi
+
 xdotool windowmove "$FM" 40 200 windowsize "$FM" 640 480
 sleep 1
 read -r FX FY FW FH <<<"$(win_geom "$FM")"

@@ -110,6 +110,12 @@ class TstBoxFile : public QObject {
     QCOMPARE(negative.Count(), 0);
   }
 
+  void counterAtTheTopOfTheRangeDoesNotOverflow() {
+    WriteText(home_->Settings() + "/box.dat", "[General]\nCounter=2147483647\n");
+    TBoxManager manager(SettingsFolder());
+    QCOMPARE(manager.NewBoxName(), std::string("box2147483648"));
+  }
+
   void findBoxTakesTheLastExactMatch() {
     TBoxManager manager(SettingsFolder());
     TBox& first = manager.AddBox(btResize);

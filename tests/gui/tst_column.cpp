@@ -317,6 +317,21 @@ class TstColumn : public QObject {
     QVERIFY(QFile::exists(home_->Settings() + "/bc.def"));
   }
 
+  void namesThatAreNoFileNamesGetNoWindow() {
+    WriteText(home_->Path(QStringLiteral("data/victim.dat")), "keep me");
+    WriteText(home_->Settings() + "/box.dat",
+              "[General]\nBoxCount=3\n"
+              "[Box_0]\nBoxType=3\nBoxName=../victim\n"
+              "[Box_1]\nBoxType=3\nBoxName=\n"
+              "[Box_2]\nBoxType=3\nBoxName=box5\n");
+    AppState state = PrepareStart();
+    TfmMain main(*state.settings, *state.confirmations);
+    QCOMPARE(Names(main.Column->List()), (QStringList{"BoxQuickProcessor", "box5"}));
+    main.BoxManager->RemoveBox("../victim");
+    QVERIFY(QFile::exists(home_->Path(QStringLiteral("data/victim.dat"))));
+    QCOMPARE(main.BoxManager->Count(), 2);
+  }
+
   void damagedFilesStartWithDefaults() {
     WriteText(home_->Settings() + "/box.dat",
               QByteArray("\x00\xff[Box_0\n==\n[General]\nBoxCount=zz\n", 34));
