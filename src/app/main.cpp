@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/processor_thread.h"
 #include "platform/data_folder.h"
 #include "platform/error.h"
 #include "platform/single_instance.h"
@@ -50,5 +51,12 @@ int main(int argc, char** argv) {
   // Runs still going never touch the windows again.
   TQtRunHost::Instance().Shutdown();
   delete fmMain;
+  if (TProcessorThread::ActiveRuns() > 0) {
+    // A worker still busy with a file must not meet the library state that
+    // ending normally tears down; its output is written to a temporary file
+    // first, so stopping it here damages no picture.
+    std::fflush(nullptr);
+    std::_Exit(rc);
+  }
   return rc;
 }
