@@ -52,7 +52,9 @@ TEST(ParallelRows, FailureOfABandReachesTheCaller) {
                               if (begin > 0) throw std::runtime_error("band failed");
                             }),
                std::runtime_error);
-  if (std::thread::hardware_concurrency() > 1) EXPECT_GT(bands.load(), 1);
+  if (std::thread::hardware_concurrency() > 1) {
+    EXPECT_GT(bands.load(), 1);
+  }
 }
 
 TEST(ThreadLimit, RestoresThePreviousCap) {

@@ -131,8 +131,9 @@ TEST_P(GifWrite, IndependentReadersAgree) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(palette_test::DifferentPixels(*decoded, image), 0);
   }
-  if (const auto decoded = palette_test::DecodeWithImageMagick(path))
+  if (const auto decoded = palette_test::DecodeWithImageMagick(path)) {
     EXPECT_EQ(palette_test::DifferentPixels(*decoded, image), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, GifWrite,

@@ -94,8 +94,9 @@ TEST_P(PcxWrite, IndependentReadersAgree) {
     EXPECT_EQ(palette_test::DifferentPixels(*decoded, image), 0);
   }
   if (c.bits == 1) return;
-  if (const auto decoded = palette_test::DecodeWithImageMagick(path))
+  if (const auto decoded = palette_test::DecodeWithImageMagick(path)) {
     EXPECT_EQ(palette_test::DifferentPixels(*decoded, image), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
