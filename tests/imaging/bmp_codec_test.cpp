@@ -96,8 +96,9 @@ TEST_P(BmpWrite, IndependentReadersAgree) {
     ASSERT_TRUE(decoded) << "bmptopnm refused the file";
     EXPECT_EQ(palette_test::DifferentPixels(*decoded, image), 0);
   }
-  if (const auto decoded = palette_test::DecodeWithImageMagick(path))
+  if (const auto decoded = palette_test::DecodeWithImageMagick(path)) {
     EXPECT_EQ(palette_test::DifferentPixels(*decoded, image), 0);
+  }
 }
 
 // Runs longer than 255, runs of two, literal stretches of odd and even
@@ -292,7 +293,9 @@ TEST_P(RealBmp, MatchesImageMagick) {
   const auto reference = palette_test::DecodeWithImageMagick(path);
   if (!reference) GTEST_SKIP() << "ImageMagick is not installed";
   EXPECT_EQ(palette_test::DifferentPixels(image, *reference), 0);
-  if (reference->HasAlpha() && image.HasAlpha()) EXPECT_EQ(image.Alpha(), reference->Alpha());
+  if (reference->HasAlpha() && image.HasAlpha()) {
+    EXPECT_EQ(image.Alpha(), reference->Alpha());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RealBmp,
