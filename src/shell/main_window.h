@@ -133,6 +133,8 @@ class TfmMain : public QWidget {
   void BuildWindow();
   FaceHandlers Handlers();
   void RetireBox(TPicBoxWindow* box);
+  // Removes the boxes from the box file and the column, then saves the layout.
+  void RemoveBoxWindows(const std::vector<TPicBoxWindow*>& boxes);
   void OpenBoxPopup(TPicBoxWindow* box, const QPoint& globalPos);
   void StartRun(const QString& processorFile, const QStringList& files,
                 std::unique_ptr<TProcessor> processor, TThinProgressBar* bar, TErrorList* errors);

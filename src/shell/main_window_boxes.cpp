@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <vector>
+
 #include "platform/error.h"
 #include "shell/e2e_hook.h"
 #include "shell/main_window.h"
@@ -110,14 +112,7 @@ void TfmMain::OpenBoxPopup(TPicBoxWindow* box, const QPoint& globalPos) {
 
 void TfmMain::Remove1Click(TPicBoxWindow* box) {
   if (!box || box == BoxQuickProcessor) return;
-  BoxManager->RemoveBox(box->objectName().toStdString());
-  RetireBox(box);
-  ArrangeBoxes();
-  try {
-    SaveBoxWindows();
-  } catch (const std::exception& e) {
-    ReportError(QString::fromStdString(e.what()));
-  }
+  RemoveBoxWindows({box});
 }
 
 void TfmMain::TBXItem13Click() {
@@ -125,9 +120,16 @@ void TfmMain::TBXItem13Click() {
                        QStringLiteral("Are you sure you want to clear all Pictavo panels?"),
                        QMessageBox::Yes | QMessageBox::No, this);
   if (question.exec() != QMessageBox::Yes) return;
+  std::vector<TPicBoxWindow*> boxes;
   for (QWidget* widget : Column->List()) {
     auto* box = qobject_cast<TPicBoxWindow*>(widget);
-    if (!box || box == BoxQuickProcessor) continue;
+    if (box && box != BoxQuickProcessor) boxes.push_back(box);
+  }
+  RemoveBoxWindows(boxes);
+}
+
+void TfmMain::RemoveBoxWindows(const std::vector<TPicBoxWindow*>& boxes) {
+  for (TPicBoxWindow* box : boxes) {
     BoxManager->RemoveBox(box->objectName().toStdString());
     RetireBox(box);
   }

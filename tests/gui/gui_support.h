@@ -14,10 +14,24 @@
 #include <QUrl>
 #include <QtTest>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/processor.h"
 #include "engine/processor_thread.h"
+#include "widgets/error_list.h"
+#include "widgets/thin_progress_bar.h"
 
 namespace pictavo::test {
+
+// What a test saw of one run the window started.
+struct StartedRun {
+  std::string processorFile;
+  std::vector<std::string> files;
+  std::unique_ptr<TProcessor> processor;
+  TThinProgressBar* bar = nullptr;
+  TErrorList* errors = nullptr;
+};
 
 // A data folder of its own: $PICTAVO_HOME, $XDG_CONFIG_HOME and
 // $XDG_RUNTIME_DIR all point into a temporary folder that goes with it.

@@ -26,14 +26,6 @@ using namespace pictavo::test;
 
 namespace {
 
-struct StartedRun {
-  std::string processorFile;
-  std::vector<std::string> files;
-  std::unique_ptr<TProcessor> processor;
-  TThinProgressBar* bar = nullptr;
-  TErrorList* errors = nullptr;
-};
-
 }  // namespace
 
 class TstDispatch : public QObject {

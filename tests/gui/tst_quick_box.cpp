@@ -18,14 +18,6 @@ using namespace pictavo::test;
 
 namespace {
 
-struct StartedRun {
-  std::string processorFile;
-  std::vector<std::string> files;
-  std::unique_ptr<TProcessor> processor;
-  TThinProgressBar* bar = nullptr;
-  TErrorList* errors = nullptr;
-};
-
 // The centre of a button, in the box's own coordinates.
 QPoint At(const char* button) {
   for (const QuickButton& b : kQuickButtons)
