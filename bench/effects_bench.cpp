@@ -15,12 +15,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench_photo.h"
 #include "effects/parallel.h"
 #include "effects/resample.h"
 #include "effects/tone.h"
 #include "imaging/image_view.h"
-
-#include "bench_photo.h"
 
 namespace pictavo {
 namespace {

@@ -9,13 +9,12 @@
 #include <random>
 #include <string>
 
+#include "bench_photo.h"
 #include "effects/filters.h"
 #include "effects/overlay.h"
 #include "effects/parallel.h"
 #include "imaging/image_file.h"
 #include "platform/huge_pages.h"
-
-#include "bench_photo.h"
 
 namespace pictavo {
 namespace {

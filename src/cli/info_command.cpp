@@ -18,11 +18,16 @@ namespace {
 
 const char* TiffCompressionName(TiffCompression c) {
   switch (c) {
-    case TiffCompression::None: return "none";
-    case TiffCompression::Jpeg: return "jpeg";
-    case TiffCompression::Lzw: return "lzw";
-    case TiffCompression::CcittHuffman: return "ccitt-huffman";
-    case TiffCompression::PackBits: return "packbits";
+    case TiffCompression::None:
+      return "none";
+    case TiffCompression::Jpeg:
+      return "jpeg";
+    case TiffCompression::Lzw:
+      return "lzw";
+    case TiffCompression::CcittHuffman:
+      return "ccitt-huffman";
+    case TiffCompression::PackBits:
+      return "packbits";
   }
   return "none";
 }

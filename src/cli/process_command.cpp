@@ -46,7 +46,8 @@ class TerminalPrompt : public IOverwritePrompt {
   OverwriteAnswer Ask(const std::string& path) override {
     std::lock_guard lock(mutex_);
     if (yesToAll_) return OverwriteAnswer::Yes;
-    if (noToAll_ || policy_ == Policy::No || !isatty(STDIN_FILENO)) return Answer(OverwriteAnswer::No);
+    if (noToAll_ || policy_ == Policy::No || !isatty(STDIN_FILENO))
+      return Answer(OverwriteAnswer::No);
     for (;;) {
       std::fprintf(stderr, "\nFile %s already exists. Do you want to replace it? [y/n/a/N] ",
                    path.c_str());
@@ -134,10 +135,14 @@ int RunProcess(const Args& args) {
       if (a == "--jobs" && !ParseJobs(value, jobs))
         return UsageError(kProcessUsage, "--jobs takes a number from 1 to 256");
       if (a == "--overwrite") {
-        if (value == "ask") policy = Policy::Ask;
-        else if (value == "yes") policy = Policy::Yes;
-        else if (value == "no") policy = Policy::No;
-        else return UsageError(kProcessUsage, "--overwrite takes ask, yes or no");
+        if (value == "ask")
+          policy = Policy::Ask;
+        else if (value == "yes")
+          policy = Policy::Yes;
+        else if (value == "no")
+          policy = Policy::No;
+        else
+          return UsageError(kProcessUsage, "--overwrite takes ask, yes or no");
       }
     } else if (a == "--") {
       rest.insert(rest.end(), args.begin() + static_cast<long>(i) + 1, args.end());
@@ -148,7 +153,8 @@ int RunProcess(const Args& args) {
       rest.push_back(a);
     }
   }
-  if (rest.size() < 2) return UsageError(kProcessUsage, "give a PROCESSOR_FILE and at least one FILE");
+  if (rest.size() < 2)
+    return UsageError(kProcessUsage, "give a PROCESSOR_FILE and at least one FILE");
 
   const std::string& processorFile = rest[0];
   std::error_code ec;
@@ -190,7 +196,8 @@ int RunProcess(const Args& args) {
     }
   };
   std::vector<std::thread> threads;
-  for (unsigned j = 0; j < std::min<std::size_t>(jobs, files.size()); ++j) threads.emplace_back(worker);
+  for (unsigned j = 0; j < std::min<std::size_t>(jobs, files.size()); ++j)
+    threads.emplace_back(worker);
 
   bool failed = false;
   for (std::size_t i = 0; i < files.size(); ++i) {

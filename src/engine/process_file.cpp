@@ -44,7 +44,8 @@ std::string OutputFolder(const std::string& outFolder, const std::string& fileNa
   if (outFolder.find(kSrcFolder) == std::string::npos) return outFolder;
   std::string folder = ExtractFilePath(fileName);
   if (folder.empty()) folder = "./";
-  for (const std::string& name : SplitFolderPath(std::string_view(outFolder).substr(kSrcFolder.size()))) {
+  for (const std::string& name :
+       SplitFolderPath(std::string_view(outFolder).substr(kSrcFolder.size()))) {
     folder += name + "/";
     std::error_code ec;
     fs::create_directory(folder, ec);  // a failure shows as "doesn't exist" below
@@ -65,7 +66,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 bool TProcessor::IsImageExt(std::string_view ext) {
   static constexpr std::string_view kImageExts[] = {".jpg", ".jpeg", ".tif", ".bmp",
-                                                     ".gif", ".pcx",  ".png"};
+                                                    ".gif", ".pcx",  ".png"};
   const std::string lower = LowerAscii(ext);
   for (std::string_view known : kImageExts)
     if (lower == known) return true;
@@ -127,9 +128,8 @@ bool TProcessor::ProcessImage(const std::string& srcFile, const std::string& dst
                               std::string* writtenPath, bool preview) {
   Stopped = false;
   std::string finalPath = dstFile;
-  const bool written = TakesLosslessPath(srcFile, dstFile)
-                           ? TransformLosslessly(srcFile, dstFile)
-                           : ProcessGeneralPath(srcFile, finalPath);
+  const bool written = TakesLosslessPath(srcFile, dstFile) ? TransformLosslessly(srcFile, dstFile)
+                                                           : ProcessGeneralPath(srcFile, finalPath);
   // A source is removed only once its replacement is complete, and never
   // when the output is the source itself.
   if (written && !preview && OutputAction == 1 && !SamePathIgnoringCase(srcFile, finalPath) &&
@@ -168,10 +168,16 @@ bool TProcessor::ConfirmOverwrite(const std::string& dstFile) {
   std::error_code ec;
   if (!AskOverwrite || !fs::exists(dstFile, ec)) return true;
   switch (OverwritePrompt ? OverwritePrompt->Ask(dstFile) : OverwriteAnswer::No) {
-    case OverwriteAnswer::Yes: return true;
-    case OverwriteAnswer::YesToAll: AskOverwrite = false; return true;
-    case OverwriteAnswer::NoToAll: Stopped = true; return false;
-    case OverwriteAnswer::No: break;
+    case OverwriteAnswer::Yes:
+      return true;
+    case OverwriteAnswer::YesToAll:
+      AskOverwrite = false;
+      return true;
+    case OverwriteAnswer::NoToAll:
+      Stopped = true;
+      return false;
+    case OverwriteAnswer::No:
+      break;
   }
   return false;
 }
@@ -193,10 +199,17 @@ bool TProcessor::TransformLosslessly(const std::string& srcFile, const std::stri
   };
   if (params.GetBool("Rotate", false)) {
     switch (params.GetInt("Angle", 0)) {
-      case 90: apply(JpegTransform::Rotate90); break;
-      case 180: apply(JpegTransform::Rotate180); break;
-      case 270: apply(JpegTransform::Rotate270); break;
-      default: break;
+      case 90:
+        apply(JpegTransform::Rotate90);
+        break;
+      case 180:
+        apply(JpegTransform::Rotate180);
+        break;
+      case 270:
+        apply(JpegTransform::Rotate270);
+        break;
+      default:
+        break;
     }
   }
   if (params.GetBool("HFlip", false)) apply(JpegTransform::FlipHorizontal);

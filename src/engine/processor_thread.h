@@ -20,8 +20,8 @@ class TProcessorThread {
   // worker, which frees itself at the end. `prompt` answers the overwrite
   // question (may be null: the answer is No).
   static void Start(const std::string& processorFile, std::vector<std::string> files,
-                    std::unique_ptr<TProcessor> processor, IProgressBar* bar,
-                    IErrorList* errors, IRunHost& host, IOverwritePrompt* prompt);
+                    std::unique_ptr<TProcessor> processor, IProgressBar* bar, IErrorList* errors,
+                    IRunHost& host, IOverwritePrompt* prompt);
 
   // The number of runs not yet ended, and a wait for all of them to end
   // (never from the user-interface thread: the runs end through it).

@@ -33,7 +33,10 @@ class Image {
   bool HasAlpha() const { return !alpha_.empty(); }
   // Creates the alpha plane filled with `value` when it is missing.
   void EnsureAlpha(uint8_t value = 255);
-  void DropAlpha() { alpha_.clear(); alpha_.shrink_to_fit(); }
+  void DropAlpha() {
+    alpha_.clear();
+    alpha_.shrink_to_fit();
+  }
   uint8_t* AlphaRow(int y) { return alpha_.data() + static_cast<std::size_t>(y) * width_; }
   const uint8_t* AlphaRow(int y) const {
     return alpha_.data() + static_cast<std::size_t>(y) * width_;

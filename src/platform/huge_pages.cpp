@@ -18,8 +18,10 @@ void RestartWithHugePages(char** argv) {
   if (setenv("GLIBC_TUNABLES", tunables.c_str(), 1) != 0) return;
   execv("/proc/self/exe", argv);
   // Not restarted: go on as we are, without the tunable.
-  if (current) setenv("GLIBC_TUNABLES", current, 1);
-  else unsetenv("GLIBC_TUNABLES");
+  if (current)
+    setenv("GLIBC_TUNABLES", current, 1);
+  else
+    unsetenv("GLIBC_TUNABLES");
 }
 
 }  // namespace pictavo

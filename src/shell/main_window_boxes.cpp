@@ -2,7 +2,6 @@
 // arranging, removing and clearing boxes.
 #include <QMenu>
 #include <QMessageBox>
-
 #include <vector>
 
 #include "platform/error.h"

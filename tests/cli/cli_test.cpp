@@ -1,11 +1,10 @@
 // pictavo-cli end to end: real processes over real files.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "../engine/engine_fixtures.h"
 #include "../support/temp_dir.h"
@@ -64,8 +63,8 @@ TEST(CliUsage, HelpAndWrongUsage) {
   for (const Case& c : cases) {
     const Result r = Cli(dir, c.args);
     EXPECT_EQ(r.status, c.status) << c.args;
-    EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.text), std::string::npos)
-        << c.args << "\n" << r.out << r.err;
+    EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.text), std::string::npos) << c.args << "\n"
+                                                                               << r.out << r.err;
   }
 }
 

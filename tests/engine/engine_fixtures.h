@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "imaging/image.h"
 #include "engine/run_host.h"
+#include "imaging/image.h"
 #include "imaging/image_file.h"
 
 namespace pictavo::testing {

@@ -1,12 +1,12 @@
 // Output naming: base names, folder-name checks, sub-paths, rename patterns.
 #include "engine/output_naming.h"
 
+#include <gtest/gtest.h>
+
 #include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "../support/temp_dir.h"
 #include "engine/processor.h"
@@ -23,9 +23,9 @@ struct BaseNameCase {
 
 TEST(ExtractBaseName, DropsFolderAndLastExtension) {
   const BaseNameCase cases[] = {
-      {"/pics/photo.jpg", "photo"},          {"/pics/archive.tar.jpg", "archive.tar"},
-      {"/pics/README", "README"},            {"/pics/.hidden", ""},
-      {"photo.JPG", "photo"},                {"/pics.d/noext", "noext"},
+      {"/pics/photo.jpg", "photo"}, {"/pics/archive.tar.jpg", "archive.tar"},
+      {"/pics/README", "README"},   {"/pics/.hidden", ""},
+      {"photo.JPG", "photo"},       {"/pics.d/noext", "noext"},
   };
   for (const BaseNameCase& c : cases) EXPECT_EQ(ExtractBaseName(c.path), c.base) << c.path;
 }

@@ -1,13 +1,12 @@
 // Processing one file: error lines, output paths, the order of procedures,
 // flattening, the overwrite question, kept dates and removed sources.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "../support/temp_dir.h"
 #include "engine/processor.h"
@@ -89,8 +88,8 @@ TEST(ProcessFile, FolderRules) {
   WritePicture(dir.File("a.png"));
   struct Case {
     std::string outFolder;
-    std::string line;      // expected error line, empty for none
-    std::string output;    // expected output when no error
+    std::string line;    // expected error line, empty for none
+    std::string output;  // expected output when no error
   } cases[] = {
       {"<SrcFolder>web\\small", "", "web/small/a.png"},
       {"<SrcFolder>web/small2/", "", "web/small2/a.png"},
@@ -180,7 +179,7 @@ TEST(ProcessImage, FlattensAlphaOntoTheBackground) {
   Image out = process(0, false);
   EXPECT_FALSE(out.HasAlpha());
   const uint8_t* p = out.Pixel(0, 0);
-  EXPECT_EQ(p[2], 240 + (10 * 255) / 256);   // red above: one step lost
+  EXPECT_EQ(p[2], 240 + (10 * 255) / 256);         // red above: one step lost
   EXPECT_EQ(p[1], 240 - (140 * 255 + 255) / 256);  // floor of a negative
   EXPECT_EQ(p[0], 240 - (240 * 255 + 255) / 256);
   p = out.Pixel(1, 0);

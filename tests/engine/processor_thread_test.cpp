@@ -2,6 +2,8 @@
 // carries out the runs' calls one at a time when it pumps them.
 #include "engine/processor_thread.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -10,8 +12,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "../support/temp_dir.h"
 #include "engine/processor.h"
@@ -85,8 +85,8 @@ class PumpedHost : public IRunHost {
   void Finish() {
     while (TProcessorThread::ActiveRuns() > 0) {
       std::unique_lock lock(mutex_);
-      const bool any = changed_.wait_for(lock, std::chrono::milliseconds(20),
-                                         [&] { return !queue_.empty(); });
+      const bool any =
+          changed_.wait_for(lock, std::chrono::milliseconds(20), [&] { return !queue_.empty(); });
       lock.unlock();
       if (any) Pump();
     }

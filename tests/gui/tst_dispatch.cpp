@@ -24,9 +24,7 @@
 using namespace pictavo;
 using namespace pictavo::test;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 class TstDispatch : public QObject {
   Q_OBJECT
