@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "effects/eff_params.h"
 #include "effects/redeye.h"
-#include "engine/eff_params.h"
 #include "imaging/image_file.h"
 #include "imaging/image_view.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/eff_params.h"
+#include "effects/eff_params.h"
 #include "imaging/image_view.h"
 
 namespace pictavo {

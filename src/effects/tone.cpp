@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "effects/byte_tables.h"
+#include "effects/eff_params.h"
 #include "effects/effect_table.h"
 #include "effects/parallel.h"
 #include "effects/pixel_math.h"
 #include "effects/processing_area.h"
 #include "effects/vector_clones.h"
-#include "engine/eff_params.h"
 
 namespace pictavo {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/eff_params.h"
+#include "effects/eff_params.h"
 #include "imaging/image_view.h"
 
 namespace pictavo {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/eff_params.h"
+#include "effects/eff_params.h"
 #include "engine/image_proc.h"
 #include "engine/run_host.h"
 #include "imaging/image_file.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/eff_params.h"
+#include "effects/eff_params.h"
 #include "imaging/image.h"
 
 namespace pictavo::testing {

@@ -1,5 +1,5 @@
 // The parameter bag.
-#include "engine/eff_params.h"
+#include "effects/eff_params.h"
 
 #include <charconv>
 #include <cmath>

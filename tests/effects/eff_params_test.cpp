@@ -1,5 +1,5 @@
 // Tests of the parameter bag: key spelling, the getters' parsing, float text.
-#include "engine/eff_params.h"
+#include "effects/eff_params.h"
 
 #include <gtest/gtest.h>
 
