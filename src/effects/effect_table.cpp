@@ -3,21 +3,27 @@
 
 #include <string>
 
+#include "effects/filter_params.h"
+#include "effects/geometry_params.h"
+#include "effects/overlay_params.h"
+#include "effects/resize_params.h"
+#include "effects/text_params.h"
+#include "effects/tone_params.h"
 #include "platform/error.h"
 
 namespace pictavo {
 
 const std::array<TEffect, 10> EffectTable = {{
-    {"Rotate", "Rotate&Flip", RotateEffect, 0},
-    {"BC", "Brightness&Contrast", BCEffect, 1},
-    {"Color", "Adjust Color", ColorEffect, 2},
-    {"Text", "Text", TextEffect, 3},
-    {"WaterMark", "Watermark", WaterMarkEffect, 4},
-    {"Resize", "Resize Image", ResizeEffect, 5},
-    {"Canvas", "Resize Canvas", CanvasEffect, 6},
-    {"Crop", "Crop", CropEffect, 7},
-    {"Shadow", "Shadow", ShadowEffect, 8},
-    {"Filter", "Filter&Effects", FilterEffect, 9},
+    {"Rotate", "Rotate&Flip", RotateEffect, 0, RotateParams::All},
+    {"BC", "Brightness&Contrast", BCEffect, 1, BCParams::All},
+    {"Color", "Adjust Color", ColorEffect, 2, ColorParams::All},
+    {"Text", "Text", TextEffect, 3, TextParams::All},
+    {"WaterMark", "Watermark", WaterMarkEffect, 4, WaterMarkParams::All},
+    {"Resize", "Resize Image", ResizeEffect, 5, ResizeParams::All},
+    {"Canvas", "Resize Canvas", CanvasEffect, 6, CanvasParams::All},
+    {"Crop", "Crop", CropEffect, 7, CropParams::All},
+    {"Shadow", "Shadow", ShadowEffect, 8, ShadowParams::All},
+    {"Filter", "Filter&Effects", FilterEffect, 9, FilterParams::All},
 }};
 
 TEffectProc GetEffectProc(std::string_view name) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "effects/eff_params.h"
+#include "effects/param_decl.h"
 #include "imaging/image_view.h"
 
 namespace pictavo {
@@ -18,6 +20,7 @@ struct TEffect {
   const char* Caption;  // what the processor editor lists
   TEffectProc Proc;
   int DefaultOrder;
+  std::span<const ParamDecl> Params;  // its keys, in the order of its editor page
 };
 
 extern const std::array<TEffect, 10> EffectTable;

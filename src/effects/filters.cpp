@@ -17,6 +17,7 @@
 #endif
 
 #include "effects/effect_table.h"
+#include "effects/filter_params.h"
 #include "effects/parallel.h"
 #include "effects/pixel_math.h"
 #include "effects/processing_area.h"
@@ -517,20 +518,20 @@ void Mosaic(Image& image, int size) {
 void FilterEffect(ImageView& view, const TEffParams& params) {
   const int cx = view.image.Width() / 2, cy = view.image.Height() / 2;
   const int reach = std::max(cx, cy);
-  const int blur = params.GetInt("Blur", 0);
-  const int sharpen = params.GetInt("Sharpen", 0);
-  const TColor light = ResolveColor(static_cast<TColor>(params.GetInt("BumpCol", 0)));
-  const int mosaicSize = params.GetInt("MosaicSize", 0);
+  using P = FilterParams;
+  const int blur = P::Blur.Int(params);
+  const int sharpen = P::Sharpen.Int(params);
+  const TColor light = ResolveColor(static_cast<TColor>(P::BumpCol.Int(params)));
+  const int mosaicSize = P::MosaicSize.Int(params);
   // Each filter is a pass of its own over the processing area.
   auto pass = [&view](auto&& filter) { ProcessingArea(view, filter); };
   if (blur > 0) pass([&](Image& area) { Blur(area, blur / 5.0); });
   if (sharpen > 0) pass([&](Image& area) { Sharpen(area, sharpen, 4); });
-  if (params.GetBool("Grayscale", false)) pass(ConvertToGray);
-  if (params.GetBool("Negative", false)) pass(Negative);
-  if (params.GetBool("Bumpmap", false))
-    pass([&](Image& area) { BumpMapping(area, cx, cy, reach, light); });
-  if (params.GetBool("Emboss", false)) pass(EmbossImage);
-  if (params.GetBool("Mosaic", false)) pass([&](Image& area) { Mosaic(area, mosaicSize); });
+  if (P::Grayscale.Bool(params)) pass(ConvertToGray);
+  if (P::Negative.Bool(params)) pass(Negative);
+  if (P::BumpMap.Bool(params)) pass([&](Image& area) { BumpMapping(area, cx, cy, reach, light); });
+  if (P::Emboss.Bool(params)) pass(EmbossImage);
+  if (P::Mosaic.Bool(params)) pass([&](Image& area) { Mosaic(area, mosaicSize); });
 }
 
 }  // namespace pictavo

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "effects/effect_table.h"
+#include "effects/geometry_params.h"
 #include "effects/parallel.h"
 #include "effects/pixel_math.h"
 #include "imaging/codec.h"
@@ -355,7 +356,7 @@ int RoundSize(double size) {
 
 }  // namespace
 
-void Rotate(ImageView& view, double angle, bool antiAlias, int64_t background) {
+void Rotate(ImageView& view, double angle, bool antiAlias, RotateFill fill, TColor colour) {
   if (angle == 0 || view.image.Empty()) return;
   if (!std::isfinite(angle)) throw Error("Rotate: the angle is not a number");
   // a = Trunc(angle * 1000) mod 360000, the remainder taking the sign of the
@@ -378,15 +379,14 @@ void Rotate(ImageView& view, double angle, bool antiAlias, int64_t background) {
   TurnQuarters(view.image, quarters);
   if (c == 0) return;
 
-  const TColor fill =
-      background == -1 ? view.Background() : ResolveColor(static_cast<TColor>(background));
-  ShearRotate(view.image, c, antiAlias, fill);
+  ShearRotate(view.image, c, antiAlias,
+              fill == RotateFill::ViewBackground ? view.Background() : ResolveColor(colour));
 }
 
-void Flip(Image& image, int direction) {
-  if (image.Empty() || (direction != 0 && direction != 1)) return;
+void Flip(Image& image, FlipDirection direction) {
+  if (image.Empty()) return;
   const int w = image.Width(), h = image.Height();
-  if (direction == 0) {
+  if (direction == FlipDirection::LeftRight) {
     for (int y = 0; y < h; ++y) {
       uint8_t* row = image.Row(y);
       for (int l = 0, r = w - 1; l < r; ++l, --r)
@@ -417,27 +417,28 @@ void ImageResize(ImageView& view, int newWidth, int newHeight) {
 }
 
 void RotateEffect(ImageView& view, const TEffParams& params) {
-  // These three keys are on only when spelled exactly "True".
-  if (params.GetStr("Rotate", "") == "True")
-    Rotate(view, -static_cast<double>(params.GetInt("Angle", 0)), true, -1);
-  if (params.GetStr("HFlip", "") == "True") Flip(view.image, 0);
-  if (params.GetStr("VFlip", "") == "True") Flip(view.image, 1);
+  using P = RotateParams;
+  if (P::Rotate.Bool(params))
+    Rotate(view, -static_cast<double>(P::Angle.Int(params)), true, RotateFill::ViewBackground);
+  if (P::HFlip.Bool(params)) Flip(view.image, FlipDirection::LeftRight);
+  if (P::VFlip.Bool(params)) Flip(view.image, FlipDirection::TopBottom);
 }
 
 void CropEffect(ImageView& view, const TEffParams& params) {
   const int64_t w = view.image.Width(), h = view.image.Height();
+  using P = CropParams;
   int64_t x1, y1, x2, y2;
-  if (params.GetBool("Relative", false)) {
+  if (P::Relative.Bool(params)) {
     // Margins on the four sides.
-    x1 = params.GetInt("X1", 0);
-    y1 = params.GetInt("Y1", 0);
-    x2 = w - 1 - params.GetInt("X2", 0);
-    y2 = h - 1 - params.GetInt("Y2", 0);
+    x1 = P::X1.Int(params);
+    y1 = P::Y1.Int(params);
+    x2 = w - 1 - P::X2.Int(params);
+    y2 = h - 1 - P::Y2.Int(params);
   } else {
     // A window centred, then moved by the offsets.
-    const int64_t width = params.GetInt("Width", 0), height = params.GetInt("Height", 0);
-    x1 = params.GetInt("XOffset", 0) + (w - width) / 2;
-    y1 = params.GetInt("YOffset", 0) + (h - height) / 2;
+    const int64_t width = P::Width.Int(params), height = P::Height.Int(params);
+    x1 = P::XOffset.Int(params) + (w - width) / 2;
+    y1 = P::YOffset.Int(params) + (h - height) / 2;
     x2 = x1 + width - 1;
     y2 = y1 + height - 1;
   }
@@ -445,11 +446,12 @@ void CropEffect(ImageView& view, const TEffParams& params) {
 }
 
 void CanvasEffect(ImageView& view, const TEffParams& params) {
-  const bool relative = params.GetBool("Relative", false);
-  const int64_t width = params.GetInt("Width", 0), height = params.GetInt("Height", 0);
+  using P = CanvasParams;
+  const bool relative = P::Relative.Bool(params);
+  const int64_t width = P::Width.Int(params), height = P::Height.Int(params);
   const int64_t w = view.image.Width(), h = view.image.Height();
   int nw, nh;
-  if (params.GetStr("Unit", "") == "Percent") {
+  if (P::Unit.Str(params) == kPercentUnit) {
     const double pw = static_cast<double>(width) * static_cast<double>(w) / 100;
     const double ph = static_cast<double>(height) * static_cast<double>(h) / 100;
     nw = RoundSize(relative ? static_cast<double>(w) + pw : pw);
@@ -458,7 +460,7 @@ void CanvasEffect(ImageView& view, const TEffParams& params) {
     nw = ClampSize(relative ? w + width : width);
     nh = ClampSize(relative ? h + height : height);
   }
-  view.background = static_cast<TColor>(params.GetInt("Color", 0));
+  view.background = static_cast<TColor>(P::Color.Int(params));
   ImageResize(view, nw, nh);
 }
 

@@ -10,14 +10,24 @@
 
 namespace pictavo {
 
+// What fills the area a rotation uncovers.
+enum class RotateFill {
+  ViewBackground,  // the view's background colour
+  Colour,          // the colour passed with it (a system colour is resolved)
+};
+
 // Counter-clockwise rotation by `angle` degrees (thousandths count, finer
 // parts are dropped): quarter turns, then three shears, anti-aliased when
-// `antiAlias`. Uncovered area takes `background`, -1 meaning the view's
-// background colour; in the alpha plane it is transparent. Throws when the
-// angle is not a finite number or the result would be too large.
-void Rotate(ImageView& view, double angle, bool antiAlias, int64_t background);
-// 0 mirrors left-right, 1 top-bottom; any other value does nothing.
-void Flip(Image& image, int direction);
+// `antiAlias`. Uncovered area takes the fill; in the alpha plane it is
+// transparent. Throws when the angle is not a finite number or the result
+// would be too large.
+void Rotate(ImageView& view, double angle, bool antiAlias, RotateFill fill, TColor colour = 0);
+
+enum class FlipDirection {
+  LeftRight,  // a mirror about the vertical axis
+  TopBottom,  // a mirror about the horizontal axis
+};
+void Flip(Image& image, FlipDirection direction);
 // Keeps the rectangle with corners (x1, y1) and (x2, y2), both inclusive.
 // Parts of it outside the picture take the view's background colour (opaque
 // in the alpha plane). Throws when the rectangle is empty or too large.

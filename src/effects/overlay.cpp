@@ -11,24 +11,13 @@
 
 #include "effects/effect_table.h"
 #include "effects/filters.h"
+#include "effects/overlay_params.h"
 #include "effects/pixel_math.h"
 #include "imaging/codec.h"
 #include "imaging/image_file.h"
 #include "platform/error.h"
 
 namespace pictavo {
-
-const std::array<TPosition, 9> PositionNames = {{
-    {"Center", HorizontalRule::Centre, VerticalRule::Middle},
-    {"Top Left", HorizontalRule::Left, VerticalRule::Top},
-    {"Top Center", HorizontalRule::Centre, VerticalRule::Top},
-    {"Top Right", HorizontalRule::Right, VerticalRule::Top},
-    {"Left", HorizontalRule::Left, VerticalRule::Middle},
-    {"Right", HorizontalRule::Right, VerticalRule::Middle},
-    {"Bottom Left", HorizontalRule::Left, VerticalRule::Bottom},
-    {"Bottom Center", HorizontalRule::Centre, VerticalRule::Bottom},
-    {"Bottom Right", HorizontalRule::Right, VerticalRule::Bottom},
-}};
 
 Point PlaceByPosition(std::string_view name, int W, int H, int w, int h, int dx, int dy) {
   // In 64 bits and saturated, so that hostile offsets give a far-away
@@ -278,11 +267,12 @@ uint8_t TransparencyOfPercent(int percent) {
 }
 
 void WaterMarkEffect(ImageView& view, const TEffParams& params) {
-  const std::string file = params.GetStr("ImageFile", "");
-  const bool shadow = params.GetBool("Shadow", false);
-  const int opacity = params.GetInt("Opacity", 0);
-  const std::string position = params.GetStr("Position", "");
-  const int dx = params.GetInt("XOffset", 0), dy = params.GetInt("YOffset", 0);
+  using P = WaterMarkParams;
+  const std::string file = P::ImageFile.Str(params);
+  const bool shadow = P::Shadow.Bool(params);
+  const int opacity = P::Opacity.Int(params);
+  const std::string position = P::Position.Str(params);
+  const int dx = P::XOffset.Int(params), dy = P::YOffset.Int(params);
   const int W = view.image.Width(), H = view.image.Height();
 
   Layer overlay;
@@ -298,10 +288,10 @@ void WaterMarkEffect(ImageView& view, const TEffParams& params) {
 }
 
 void ShadowEffect(ImageView& view, const TEffParams& params) {
-  view.background = static_cast<TColor>(params.GetInt("BckCol", 0));
-  AddSoftShadow(view.image, params.GetInt("Radius", 0), params.GetInt("XOffset", 0),
-                params.GetInt("YOffset", 0), true,
-                ResolveColor(static_cast<TColor>(params.GetInt("ShadowCol", 0))));
+  using P = ShadowParams;
+  view.background = static_cast<TColor>(P::BckCol.Int(params));
+  AddSoftShadow(view.image, P::Radius.Int(params), P::XOffset.Int(params), P::YOffset.Int(params),
+                true, ResolveColor(static_cast<TColor>(P::ShadowCol.Int(params))));
 }
 
 }  // namespace pictavo

@@ -23,7 +23,17 @@ struct TPosition {
 };
 
 // The position names in the order the editor lists them.
-extern const std::array<TPosition, 9> PositionNames;
+inline constexpr std::array<TPosition, 9> PositionNames = {{
+    {"Center", HorizontalRule::Centre, VerticalRule::Middle},
+    {"Top Left", HorizontalRule::Left, VerticalRule::Top},
+    {"Top Center", HorizontalRule::Centre, VerticalRule::Top},
+    {"Top Right", HorizontalRule::Right, VerticalRule::Top},
+    {"Left", HorizontalRule::Left, VerticalRule::Middle},
+    {"Right", HorizontalRule::Right, VerticalRule::Middle},
+    {"Bottom Left", HorizontalRule::Left, VerticalRule::Bottom},
+    {"Bottom Center", HorizontalRule::Centre, VerticalRule::Bottom},
+    {"Bottom Right", HorizontalRule::Right, VerticalRule::Bottom},
+}};
 
 struct Point {
   int x = 0, y = 0;

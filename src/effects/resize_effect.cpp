@@ -8,6 +8,7 @@
 #include "effects/geometry.h"
 #include "effects/pixel_math.h"
 #include "effects/resample.h"
+#include "effects/resize_params.h"
 
 namespace pictavo {
 
@@ -32,16 +33,17 @@ void ResizeEffect(ImageView& view, const TEffParams& params) {
   Image& image = view.image;
   if (image.Empty()) return;
   const double w = image.Width(), h = image.Height();
-  int tw = params.GetInt("Width", 0);
-  int th = params.GetInt("Height", 0);
-  const int filter = params.GetInt("Filter", 0) & 0xFF;
+  using P = ResizeParams;
+  int tw = P::Width.Int(params);
+  int th = P::Height.Int(params);
+  const int filter = P::Filter.Int(params) & 0xFF;
 
-  if (!params.GetBool("KeepRatio", false)) {
+  if (!P::KeepRatio.Bool(params)) {
     Resample(image, tw, th, filter);
     return;
   }
 
-  if (!params.GetBool("AutoCrop", false)) {
+  if (!P::AutoCrop.Bool(params)) {
     // Fit inside the box: the side that would overflow gives way.
     if (w > h) {
       const int u = RoundSize(h * tw / w);

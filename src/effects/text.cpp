@@ -22,6 +22,7 @@
 #include "effects/overlay.h"
 #include "effects/pixel_math.h"
 #include "effects/resample.h"
+#include "effects/text_params.h"
 #include "imaging/codec.h"
 #include "platform/error.h"
 
@@ -220,8 +221,8 @@ inline char32_t LaidOutAs(char32_t c) { return c < 31 || c == 127 ? U' ' : c; }
 }  // namespace
 
 std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, int64_t left,
-                                 int64_t top, int64_t width, int64_t height, int alignment,
-                                 int scale) {
+                                 int64_t top, int64_t width, int64_t height,
+                                 TextAlignment alignment, int scale) {
   const int64_t usableLeft = (left + 1) * scale, usableTop = (top + 1) * scale;
   const int64_t usableWidth = (width - 2) * scale;
   const int64_t usableBottom = (top + height - 1) * scale;
@@ -260,12 +261,12 @@ std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, in
     }
     const int64_t room = usableWidth - lineWidth;
     int64_t x = usableLeft;
-    if (alignment == 1) x += room;
-    if (alignment == 2) x += room / 2;
+    if (alignment == TextAlignment::Right) x += room;
+    if (alignment == TextAlignment::Centre) x += room / 2;
     const std::size_t count = end - begin;
     // Justified lines spread the room over their blanks, or between their
     // characters when they have none; a paragraph's last line stays left.
-    const bool justify = alignment == 3 && !last && room > 0 && count > 1;
+    const bool justify = alignment == TextAlignment::Justified && !last && room > 0 && count > 1;
     const int64_t shares = blanks > 0 ? blanks : static_cast<int64_t>(count) - 1;
     int64_t shareIndex = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -474,19 +475,19 @@ void RenderTextObjects(ImageView& view) {
 
 void TextEffect(ImageView& view, const TEffParams& params) {
   std::string text;
-  for (const std::string& line : CommaTextToLines(params.GetStr("Text", ""))) text += line + "\n";
+  using P = TextParams;
+  for (const std::string& line : CommaTextToLines(P::Text.Str(params))) text += line + "\n";
   TextObject object;
   object.text = std::move(text);
-  object.fontName = FirstCharacters(params.GetStr("FontName", ""), 31);
-  object.fontHeight = params.GetInt("FontSize", 0);
-  object.color = ResolveColor(static_cast<TColor>(params.GetInt("FontColor", 0)));
-  object.transparency = TransparencyOfPercent(params.GetInt("Opacity", 0));
-  object.alignment = params.GetInt("Alignment", 0);
-  object.shadow = params.GetBool("Shadow", false);
-  const int w = params.GetInt("Width", 0), h = params.GetInt("Height", 0);
-  const Point at =
-      PlaceByPosition(params.GetStr("Position", ""), view.image.Width(), view.image.Height(), w, h,
-                      params.GetInt("XOffset", 0), params.GetInt("YOffset", 0));
+  object.fontName = FirstCharacters(P::FontName.Str(params), 31);
+  object.fontHeight = P::FontSize.Int(params);
+  object.color = ResolveColor(static_cast<TColor>(P::FontColor.Int(params)));
+  object.transparency = TransparencyOfPercent(P::Opacity.Int(params));
+  object.alignment = static_cast<TextAlignment>(P::Alignment.Int(params));
+  object.shadow = P::Shadow.Bool(params);
+  const int w = P::Width.Int(params), h = P::Height.Int(params);
+  const Point at = PlaceByPosition(P::Position.Str(params), view.image.Width(), view.image.Height(),
+                                   w, h, P::XOffset.Int(params), P::YOffset.Int(params));
   object.box = Rect{at.x, at.y, ClampToInt(int64_t{at.x} + w), ClampToInt(int64_t{at.y} + h)};
   view.textObjects.push_back(std::move(object));
   RenderTextObjects(view);

@@ -62,10 +62,9 @@ struct TextLine {
 
 // Lays the text (UTF-8, line breaks ending lines) out inside `usable`, the
 // box less its one-pixel margin, all sizes multiplied by `scale`.
-// Alignment: 0 left, 1 right, 2 centred, 3 justified.
 std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, int64_t left,
-                                 int64_t top, int64_t width, int64_t height, int alignment,
-                                 int scale);
+                                 int64_t top, int64_t width, int64_t height,
+                                 TextAlignment alignment, int scale);
 
 // How the drawing at twice the size is reduced: the whole 2W x 2H scratch
 // picture as written, or only the rows and columns the text can reach,

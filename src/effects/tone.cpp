@@ -16,6 +16,7 @@
 #include "effects/parallel.h"
 #include "effects/pixel_math.h"
 #include "effects/processing_area.h"
+#include "effects/tone_params.h"
 #include "effects/vector_clones.h"
 
 namespace pictavo {
@@ -235,8 +236,8 @@ void ShiftHsl(uint8_t* pixel, double hueShift, double saturationShift, double li
 
 // Parameter × 255 div 100, kept inside int for values far beyond the
 // editor's range.
-int Scaled(const TEffParams& params, const char* key) {
-  const int64_t value = int64_t{params.GetInt(key, 0)} * 255 / 100;
+int Scaled(const TEffParams& params, const ParamDecl& param) {
+  const int64_t value = int64_t{param.Int(params)} * 255 / 100;
   return static_cast<int>(
       std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
@@ -300,21 +301,22 @@ void IntensityRGBall(ImageView& view, int red, int green, int blue) {
 }
 
 void BCEffect(ImageView& view, const TEffParams& params) {
-  const int brightness = Scaled(params, "Brightness");
-  const int contrast = Scaled(params, "Contrast");
+  const int brightness = Scaled(params, BCParams::Brightness);
+  const int contrast = Scaled(params, BCParams::Contrast);
   if (brightness != 0 || contrast != 0) BrightnessContrast(view, brightness, contrast);
-  if (params.GetBool("AutoLevel", false)) AutoLevel(view);
-  if (params.GetBool("AutoContrast", false)) AutoContrast(view);
+  if (BCParams::AutoLevel.Bool(params)) AutoLevel(view);
+  if (BCParams::AutoContrast.Bool(params)) AutoContrast(view);
 }
 
 void ColorEffect(ImageView& view, const TEffParams& params) {
-  const int red = Scaled(params, "Red");
-  const int green = Scaled(params, "Green");
-  const int blue = Scaled(params, "Blue");
-  const int lightness = Scaled(params, "Lightness");
-  const int hue = params.GetInt("Hue", 0);
-  const int saturation = params.GetInt("Saturation", 0);
-  const int gamma = params.GetInt("Gamma", 0);
+  using P = ColorParams;
+  const int red = Scaled(params, P::Red);
+  const int green = Scaled(params, P::Green);
+  const int blue = Scaled(params, P::Blue);
+  const int lightness = Scaled(params, P::Lightness);
+  const int hue = P::Hue.Int(params);
+  const int saturation = P::Saturation.Int(params);
+  const int gamma = P::Gamma.Int(params);
 
   // The lightness key only triggers the HSL pass; its shift there is 0 and
   // the lightness itself is the integer pass that follows.

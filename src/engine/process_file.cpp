@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "effects/geometry_params.h"
 #include "engine/flatten.h"
 #include "engine/output_formats.h"
 #include "engine/output_naming.h"
@@ -116,9 +117,11 @@ bool TProcessor::TakesLosslessPath(const std::string& srcFile, const std::string
     if (ImageProcs.Items[i].Enabled) return false;
   // A turn that is not a quarter turn cannot be done losslessly; it is
   // decoded and rotated instead of silently writing nothing.
+  // Unlike the effect, this decision reads the switches in any case.
   const TEffParams& rotate = ImageProcs.Items[0].Params;
-  const int angle = rotate.GetInt("Angle", 0);
-  if (rotate.GetBool("Rotate", false) && angle != 0 && angle != 90 && angle != 180 && angle != 270)
+  const int angle = RotateParams::Angle.Int(rotate);
+  if (RotateParams::Rotate.AnyCaseBool(rotate) && angle != 0 && angle != 90 && angle != 180 &&
+      angle != 270)
     return false;
   return LowerAscii(ExtractFileExt(srcFile)) == ".jpg" &&
          LowerAscii(ExtractFileExt(dstFile)) == ".jpg";
@@ -197,8 +200,8 @@ bool TProcessor::TransformLosslessly(const std::string& srcFile, const std::stri
       cur = dstFile;
     }
   };
-  if (params.GetBool("Rotate", false)) {
-    switch (params.GetInt("Angle", 0)) {
+  if (RotateParams::Rotate.AnyCaseBool(params)) {
+    switch (RotateParams::Angle.Int(params)) {
       case 90:
         apply(JpegTransform::Rotate90);
         break;
@@ -212,8 +215,8 @@ bool TProcessor::TransformLosslessly(const std::string& srcFile, const std::stri
         break;
     }
   }
-  if (params.GetBool("HFlip", false)) apply(JpegTransform::FlipHorizontal);
-  if (params.GetBool("VFlip", false)) apply(JpegTransform::FlipVertical);
+  if (RotateParams::HFlip.AnyCaseBool(params)) apply(JpegTransform::FlipHorizontal);
+  if (RotateParams::VFlip.AnyCaseBool(params)) apply(JpegTransform::FlipVertical);
   return written;
 }
 

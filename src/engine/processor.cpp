@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "effects/geometry_params.h"
+#include "effects/resize_params.h"
+#include "effects/tone_params.h"
 #include "engine/output_formats.h"
 #include "platform/ini_file.h"
 
@@ -96,56 +99,56 @@ void TProcessor::SaveToFile(const std::string& fileName) const {
 
 void TProcessor::SetResize(int width, int height, bool keepRatio, bool autoCrop) {
   ImageProcs.Find("Resize")->Enabled = true;
-  ImageProcs.SetFloat("Resize", "Width", width);
-  ImageProcs.SetFloat("Resize", "Height", height);
-  ImageProcs.SetBool("Resize", "KeepRatio", keepRatio);
-  ImageProcs.SetBool("Resize", "AutoCrop", autoCrop);
-  ImageProcs.SetFloat("Resize", "Filter", 5);
+  ImageProcs.SetFloat("Resize", ResizeParams::Width.key, width);
+  ImageProcs.SetFloat("Resize", ResizeParams::Height.key, height);
+  ImageProcs.SetBool("Resize", ResizeParams::KeepRatio.key, keepRatio);
+  ImageProcs.SetBool("Resize", ResizeParams::AutoCrop.key, autoCrop);
+  ImageProcs.SetFloat("Resize", ResizeParams::Filter.key, kResizeBoxFilter);
 }
 
 void TProcessor::SetColorBalance(int red, int green, int blue) {
   ImageProcs.Find("Color")->Enabled = true;
-  ImageProcs.SetFloat("Color", "Red", red);
-  ImageProcs.SetFloat("Color", "Green", green);
-  ImageProcs.SetFloat("Color", "Blue", blue);
+  ImageProcs.SetFloat("Color", ColorParams::Red.key, red);
+  ImageProcs.SetFloat("Color", ColorParams::Green.key, green);
+  ImageProcs.SetFloat("Color", ColorParams::Blue.key, blue);
 }
 
 void TProcessor::SetHSL(int hue, int saturation, int lightness) {
   ImageProcs.Find("Color")->Enabled = true;
-  ImageProcs.SetFloat("Color", "Hue", hue);
-  ImageProcs.SetFloat("Color", "Saturation", saturation);
-  ImageProcs.SetFloat("Color", "Lightness", lightness);
+  ImageProcs.SetFloat("Color", ColorParams::Hue.key, hue);
+  ImageProcs.SetFloat("Color", ColorParams::Saturation.key, saturation);
+  ImageProcs.SetFloat("Color", ColorParams::Lightness.key, lightness);
 }
 
 void TProcessor::SetBC(int brightness, int contrast) {
   ImageProcs.Find("BC")->Enabled = true;
-  ImageProcs.SetFloat("BC", "Brightness", brightness);
-  ImageProcs.SetFloat("BC", "Contrast", contrast);
+  ImageProcs.SetFloat("BC", BCParams::Brightness.key, brightness);
+  ImageProcs.SetFloat("BC", BCParams::Contrast.key, contrast);
 }
 
 void TProcessor::SetRotate(int angle) {
   ImageProcs.Find("Rotate")->Enabled = true;
-  ImageProcs.SetBool("Rotate", "Rotate", true);
-  ImageProcs.SetFloat("Rotate", "Angle", angle);
+  ImageProcs.SetBool("Rotate", RotateParams::Rotate.key, true);
+  ImageProcs.SetFloat("Rotate", RotateParams::Angle.key, angle);
   AskOverwrite = false;
 }
 
 void TProcessor::SetFlip(bool hFlip, bool vFlip) {
   ImageProcs.Find("Rotate")->Enabled = true;
-  ImageProcs.SetBool("Rotate", "HFlip", hFlip);
-  ImageProcs.SetBool("Rotate", "VFlip", vFlip);
+  ImageProcs.SetBool("Rotate", RotateParams::HFlip.key, hFlip);
+  ImageProcs.SetBool("Rotate", RotateParams::VFlip.key, vFlip);
   AskOverwrite = false;
 }
 
 void TProcessor::SetAutoLevel() {
   ImageProcs.Find("BC")->Enabled = true;
-  ImageProcs.SetBool("BC", "AutoLevel", true);
+  ImageProcs.SetBool("BC", BCParams::AutoLevel.key, true);
   AskOverwrite = false;
 }
 
 void TProcessor::SetAutoContrast() {
   ImageProcs.Find("BC")->Enabled = true;
-  ImageProcs.SetBool("BC", "AutoContrast", true);
+  ImageProcs.SetBool("BC", BCParams::AutoContrast.key, true);
   AskOverwrite = false;
 }
 

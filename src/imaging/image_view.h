@@ -37,6 +37,14 @@ struct Layer {
   uint8_t transparency = 255;
 };
 
+// How the lines of a text box sit in it; the numbers are the stored values.
+enum class TextAlignment : int {
+  Left = 0,       // at the left edge
+  Right = 1,      // ending at the right edge
+  Centre = 2,     // centred
+  Justified = 3,  // filling the width, but a paragraph's last line stays left
+};
+
 // A multi-line text box drawn into the image by the text code: no border,
 // no background, regular style.
 struct TextObject {
@@ -46,9 +54,9 @@ struct TextObject {
   std::string fontFile;  // when set, the face is read from this file instead
   int fontHeight = 16;   // pixels: positive the cell height, negative the character height
   TColor color = 0;
-  uint8_t transparency = 255;  // 255 opaque
-  int alignment = 0;           // 0 left, 1 right, 2 centred, 3 justified
-  bool shadow = false;         // soft black shadow one pixel down and right
+  uint8_t transparency = 255;                     // 255 opaque
+  TextAlignment alignment = TextAlignment::Left;  // any other stored number lays out left
+  bool shadow = false;                            // soft black shadow one pixel down and right
 };
 
 struct ImageView {

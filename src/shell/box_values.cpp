@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include "effects/resize_params.h"
+#include "effects/tone_params.h"
 #include "engine/processor.h"
 #include "shell/box_kinds.h"
 #include "shell/pic_box_window.h"
@@ -49,33 +51,33 @@ void ShowResizeValues(TPicBoxWindow& box) {
   const TProcessor p = LoadProcessor(box);
   // The spin edits clamp into 1..9999.
   if (auto* w = Control<QSpinBox>(box, "txtResizeWidth"))
-    w->setValue(p.ImageProcs.GetInt("Resize", "Width", 0));
+    w->setValue(p.ImageProcs.GetInt("Resize", ResizeParams::Width.key, 0));
   if (auto* h = Control<QSpinBox>(box, "txtResizeHeight"))
-    h->setValue(p.ImageProcs.GetInt("Resize", "Height", 0));
+    h->setValue(p.ImageProcs.GetInt("Resize", ResizeParams::Height.key, 0));
   if (auto* b = Control<QAbstractButton>(box, "btnProportional"))
-    b->setChecked(p.ImageProcs.GetBool("Resize", "KeepRatio", false));
+    b->setChecked(p.ImageProcs.GetBool("Resize", ResizeParams::KeepRatio.key, false));
   if (auto* b = Control<QAbstractButton>(box, "btnAutoCrop"))
-    b->setChecked(p.ImageProcs.GetBool("Resize", "AutoCrop", false));
+    b->setChecked(p.ImageProcs.GetBool("Resize", ResizeParams::AutoCrop.key, false));
 }
 
 void ShowBCValues(TPicBoxWindow& box) {
   const TProcessor p = LoadProcessor(box);
-  SetCaption(box, "lblBrightness", p.ImageProcs.GetInt("BC", "Brightness", 0));
-  SetCaption(box, "lblContrast", p.ImageProcs.GetInt("BC", "Contrast", 0));
+  SetCaption(box, "lblBrightness", p.ImageProcs.GetInt("BC", BCParams::Brightness.key, 0));
+  SetCaption(box, "lblContrast", p.ImageProcs.GetInt("BC", BCParams::Contrast.key, 0));
 }
 
 void ShowHSLValues(TPicBoxWindow& box) {
   const TProcessor p = LoadProcessor(box);
-  SetCaption(box, "lblHue", p.ImageProcs.GetInt("Color", "Hue", 0));
-  SetCaption(box, "lblSat", p.ImageProcs.GetInt("Color", "Saturation", 0));
-  SetCaption(box, "lblLight", p.ImageProcs.GetInt("Color", "Lightness", 0));
+  SetCaption(box, "lblHue", p.ImageProcs.GetInt("Color", ColorParams::Hue.key, 0));
+  SetCaption(box, "lblSat", p.ImageProcs.GetInt("Color", ColorParams::Saturation.key, 0));
+  SetCaption(box, "lblLight", p.ImageProcs.GetInt("Color", ColorParams::Lightness.key, 0));
 }
 
 void ShowRGBValues(TPicBoxWindow& box) {
   const TProcessor p = LoadProcessor(box);
-  SetCaption(box, "lblRed", p.ImageProcs.GetInt("Color", "Red", 0));
-  SetCaption(box, "lblGreen", p.ImageProcs.GetInt("Color", "Green", 0));
-  SetCaption(box, "lblBlue", p.ImageProcs.GetInt("Color", "Blue", 0));
+  SetCaption(box, "lblRed", p.ImageProcs.GetInt("Color", ColorParams::Red.key, 0));
+  SetCaption(box, "lblGreen", p.ImageProcs.GetInt("Color", ColorParams::Green.key, 0));
+  SetCaption(box, "lblBlue", p.ImageProcs.GetInt("Color", ColorParams::Blue.key, 0));
 }
 
 void ShowCustomName(TPicBoxWindow& box) {

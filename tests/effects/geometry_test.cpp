@@ -114,16 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Geometry, FlipOfOddSizesKeepsTheMiddle) {
   Image image = Letters({"abc", "def", "ghi"});
-  Flip(image, 0);
+  Flip(image, FlipDirection::LeftRight);
   EXPECT_EQ(image, Letters({"cba", "fed", "ihg"}));
-  Flip(image, 1);
+  Flip(image, FlipDirection::TopBottom);
   EXPECT_EQ(image, Letters({"ihg", "fed", "cba"}));
 }
 
 TEST(Geometry, QuarterTurnWithoutAlphaAddsNone) {
   ImageView view;
   view.image = Greys({{1, 2, 3}});
-  Rotate(view, 90, true, -1);
+  Rotate(view, 90, true, RotateFill::ViewBackground);
   EXPECT_FALSE(view.image.HasAlpha());
   EXPECT_EQ(Channel(view.image, 0), (Grid{{3}, {2}, {1}}));
 }
@@ -131,14 +131,14 @@ TEST(Geometry, QuarterTurnWithoutAlphaAddsNone) {
 TEST(Geometry, AngleBelowAThousandthDoesNothing) {
   ImageView view;
   view.image = Letters({"ab", "cd"});
-  Rotate(view, 0.0009, true, -1);
+  Rotate(view, 0.0009, true, RotateFill::ViewBackground);
   EXPECT_EQ(view.image, Letters({"ab", "cd"}));
 }
 
 TEST(Geometry, AngleThatIsNotANumberIsRefused) {
   ImageView view;
   view.image = Letters({"ab"});
-  EXPECT_THROW(Rotate(view, std::nan(""), true, -1), Error);
+  EXPECT_THROW(Rotate(view, std::nan(""), true, RotateFill::ViewBackground), Error);
 }
 
 // ---- Rotate: the three shears -----------------------------------------------
@@ -153,7 +153,7 @@ TEST(Geometry, ShearRotationBySmallAngle) {
   ImageView view;
   view.background = 0x000000FF;  // must not be used: the call names its own
   view.image = Greys({{10, 20, 30}, {40, 51, 60}});
-  Rotate(view, 10, true, MakeColor(200, 200, 200));
+  Rotate(view, 10, true, RotateFill::Colour, MakeColor(200, 200, 200));
   const Grid expected = {
       {200, 200, 90, 200, 200},
       {18, 0, 46, 179, 200},
@@ -194,7 +194,7 @@ TEST(Geometry, ShearRotationBy45DegreesWithAlpha) {
 TEST(Geometry, ShearRotationWithoutAntiAliasCopies) {
   ImageView view;
   view.image = Greys({{100, 150}, {50, 201}});
-  Rotate(view, -45, false, MakeColor(10, 10, 10));
+  Rotate(view, -45, false, RotateFill::Colour, MakeColor(10, 10, 10));
   const Grid expected = {
       {10, 50, 100, 150, 10},
       {10, 201, 10, 10, 10},
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Rotate45Test, testing::Values(45, -45, 135, -
 TEST(Geometry, ShearBlendRoundsOddFlatValuesUp) {
   ImageView view;
   view.image = Greys(Grid(8, std::vector<int>(8, 51)));
-  Rotate(view, 5, true, 0);
+  Rotate(view, 5, true, RotateFill::Colour, 0);
   EXPECT_EQ(view.image.Pixel(view.image.Width() / 2, view.image.Height() / 2)[0], 52);
 }
 
@@ -248,10 +248,10 @@ TEST(Geometry, ThreadsGiveTheSameResultAsOne) {
   for (double angle : {30.0, -12.5, 90.0, 180.0}) {
     ImageView threaded, serial;
     threaded.image = serial.image = source;
-    Rotate(threaded, angle, true, 0x123456);
+    Rotate(threaded, angle, true, RotateFill::Colour, 0x123456);
     {
       ThreadLimit one(1);
-      Rotate(serial, angle, true, 0x123456);
+      Rotate(serial, angle, true, RotateFill::Colour, 0x123456);
     }
     EXPECT_EQ(threaded.image, serial.image) << angle;
   }

@@ -81,7 +81,8 @@ class Layout : public ::testing::Test {
     return s;
   }
   // Lays out in a box at (10, 20) whose usable width is `usable`, at scale 1.
-  std::vector<TextLine> Lay(std::string_view text, int usable, int alignment = 0,
+  std::vector<TextLine> Lay(std::string_view text, int usable,
+                            TextAlignment alignment = TextAlignment::Left,
                             int height = 1000) const {
     return LayoutText(text, font, 10, 20, usable + 2, height, alignment, 1);
   }
@@ -164,7 +165,8 @@ TEST_F(Layout, ControlCharactersAreLaidOutAsBlanks) {
 
 TEST_F(Layout, RightAlignedLinesEndAtTheRightEdge) {
   const int usable = 150;
-  for (const TextLine& line : Lay("one two three four five six\nseven", usable, 1)) {
+  for (const TextLine& line :
+       Lay("one two three four five six\nseven", usable, TextAlignment::Right)) {
     const TextLine::Char& last = line.chars.back();
     EXPECT_EQ(last.x + font.Advance(last.code), 11 + usable) << static_cast<int>(line.chars.size());
   }
@@ -172,13 +174,13 @@ TEST_F(Layout, RightAlignedLinesEndAtTheRightEdge) {
 
 TEST_F(Layout, CentredLinesSplitTheRoomWithIntegerHalving) {
   const int usable = 151;
-  const std::vector<TextLine> lines = Lay("ab", usable, 2);
+  const std::vector<TextLine> lines = Lay("ab", usable, TextAlignment::Centre);
   EXPECT_EQ(lines[0].chars[0].x, 11 + (usable - Width(U"ab")) / 2);
 }
 
 TEST_F(Layout, JustifiedLinesFillTheWidthButAParagraphsLastLineStaysLeft) {
   const int usable = Width(U"aa bb c") + 2;
-  const std::vector<TextLine> lines = Lay("aa bb cc dd\nx y", usable, 3);
+  const std::vector<TextLine> lines = Lay("aa bb cc dd\nx y", usable, TextAlignment::Justified);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(Text(lines[0]), U"aa bb");
   const TextLine::Char& end = lines[0].chars.back();
@@ -195,18 +197,20 @@ TEST_F(Layout, OnlyLinesWhoseBaselineIsAboveTheBottomAreDrawn) {
   // 21 + 16k + ascent.
   const int ascent = font.Ascent();
   const int height = 1 + 16 + ascent + 1 + 1;  // the second baseline one above the bottom
-  std::vector<TextLine> lines = Lay("a\nb\nc", 100, 0, height);
+  std::vector<TextLine> lines = Lay("a\nb\nc", 100, TextAlignment::Left, height);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_TRUE(lines[0].drawn);
   EXPECT_TRUE(lines[1].drawn);
   EXPECT_FALSE(lines[2].drawn);
-  lines = Lay("a\nb\nc", 100, 0, height - 1);  // the second baseline on the bottom
+  lines =
+      Lay("a\nb\nc", 100, TextAlignment::Left, height - 1);  // the second baseline on the bottom
   EXPECT_FALSE(lines[1].drawn);
 }
 
 TEST_F(Layout, DoubledLayoutDoublesEveryPosition) {
   const TextFont twice(FontFile{kFont, 0}, 16, 2);
-  const std::vector<TextLine> lines = LayoutText("Hi", twice, 10, 20, 100, 40, 0, 2);
+  const std::vector<TextLine> lines =
+      LayoutText("Hi", twice, 10, 20, 100, 40, TextAlignment::Left, 2);
   EXPECT_EQ(lines[0].chars[0].x, 22);
   EXPECT_EQ(lines[0].top, 42);
   EXPECT_EQ(lines[0].chars[1].x, 22 + twice.Advance(U'H'));

@@ -1,0 +1,24 @@
+// The parameters of the "Resize" effect.
+#pragma once
+
+#include "effects/param_decl.h"
+
+namespace pictavo {
+
+struct ResizeParams {
+  static constexpr ParamDecl Width{.key = "Width", .pageDefault = "1024", .min = 0, .max = 10000};
+  static constexpr ParamDecl Height{.key = "Height", .pageDefault = "768", .min = 0, .max = 10000};
+  // The resampling filter's index; the effect uses only the low byte.
+  static constexpr ParamDecl Filter{.key = "Filter", .pageDefault = "5", .min = 0, .max = 11};
+  static constexpr ParamDecl KeepRatio{
+      .key = "KeepRatio", .kind = ParamKind::Bool, .pageDefault = "True"};
+  // With the ratio kept: fill the box and cut the overflow.
+  static constexpr ParamDecl AutoCrop{
+      .key = "AutoCrop", .kind = ParamKind::Bool, .pageDefault = "False"};
+  static constexpr ParamDecl All[] = {Width, Height, Filter, KeepRatio, AutoCrop};
+};
+
+// The filter the Resize box always uses: Lanczos3.
+inline constexpr int kResizeBoxFilter = 5;
+
+}  // namespace pictavo
