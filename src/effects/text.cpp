@@ -61,9 +61,6 @@ namespace {
 // FreeType's sizes and the rasteriser's coordinates in their safe ranges.
 constexpr int64_t kMaxFontPixels = 16384;
 
-// A missing or zero "FontSize" takes the editor's default.
-constexpr int kDefaultFontHeight = 16;
-
 }  // namespace
 
 struct TextFont::Impl {
@@ -97,8 +94,9 @@ TextFont::TextFont(const FontFile& file, int fontHeight, int scale)
     descUnits = os2->usWinDescent;
   }
   if (ascUnits + descUnits <= 0) ascUnits = face->units_per_EM, descUnits = 0;
-  const int64_t height =
-      std::llabs(static_cast<int64_t>(fontHeight == 0 ? kDefaultFontHeight : fontHeight)) * scale;
+  // A missing or zero "FontSize" takes the page's default.
+  const int used = fontHeight == 0 ? TextParams::FontSize.PageDefaultInt() : fontHeight;
+  const int64_t height = std::llabs(static_cast<int64_t>(used)) * scale;
   if (height > kMaxFontPixels)
     throw Error("Text: the font size " + std::to_string(fontHeight) + " is too large");
   const double upem = face->units_per_EM;
