@@ -1,5 +1,6 @@
 // pictavo-cli info: what a picture file holds.
 #include <cstdio>
+#include <string>
 
 #include "cli/commands.h"
 #include "imaging/image_file.h"
@@ -45,10 +46,10 @@ int RunInfo(const Args& args) {
   if (args.size() != 1) return UsageError(kInfoUsage, "info takes exactly one FILE");
   ImageFileInfo info;
   const Image image = LoadImageFile(args[0], &info);
+  const std::string format(info.format);
   std::printf("width=%d\nheight=%d\nformat=%s\nalpha=%s\nexif_bytes=%zu\n", image.Width(),
-              image.Height(), FormatName(info.format), image.HasAlpha() ? "yes" : "no",
-              ExifBytes(info));
-  if (info.format == ImageFormat::Tiff)
+              image.Height(), format.c_str(), image.HasAlpha() ? "yes" : "no", ExifBytes(info));
+  if (info.format == "tiff")
     std::printf("tiff_compression=%s\n", TiffCompressionName(info.tiffCompression));
   return 0;
 }

@@ -19,8 +19,8 @@
 #include "effects/effect_table.h"
 #include "effects/filter_params.h"
 #include "effects/parallel.h"
-#include "effects/pixel_math.h"
 #include "effects/processing_area.h"
+#include "imaging/pixel_math.h"
 
 namespace pictavo {
 
@@ -380,7 +380,7 @@ void Sharpen(Image& image, int strength, int neighbourhood) {
         const int64_t mean = count == 0 ? 0 : sum / count;
         // Trunc((v - mean) * strength / 10 + v) in exact integers.
         const int64_t result = ((v - mean) * strength + 10 * v) / 10;
-        out[at] = static_cast<uint8_t>(std::clamp<int64_t>(result, 0, 255));
+        out[at] = ClampByte(result);
       }
     }
   }

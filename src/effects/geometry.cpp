@@ -14,35 +14,14 @@
 #include "effects/effect_table.h"
 #include "effects/geometry_params.h"
 #include "effects/parallel.h"
-#include "effects/pixel_math.h"
-#include "imaging/codec.h"
+#include "imaging/picture_size.h"
+#include "imaging/pixel_math.h"
+#include "imaging/plane.h"
 #include "platform/error.h"
 
 namespace pictavo {
 
 namespace {
-
-// One plane of a picture: C bytes a pixel (3 for the colours, 1 for alpha),
-// rows from the top without padding.
-template <int C>
-struct Plane {
-  static constexpr int kChannels = C;
-  uint8_t* data;
-  int width;
-  int height;
-
-  std::size_t Stride() const { return static_cast<std::size_t>(width) * C; }
-  uint8_t* Row(int y) const { return data + static_cast<std::size_t>(y) * Stride(); }
-  uint8_t* At(int x, int y) const { return Row(y) + static_cast<std::size_t>(x) * C; }
-};
-
-// Refuses results that we cannot hold, before anything is allocated.
-void CheckNewSize(const char* operation, int64_t width, int64_t height) {
-  if (width > std::numeric_limits<int>::max() || height > std::numeric_limits<int>::max() ||
-      width * height > kMaxPixels)
-    throw Error(std::string(operation) + ": a picture of " + std::to_string(width) + " x " +
-                std::to_string(height) + " pixels is too large");
-}
 
 // A fresh picture of the given size with an alpha plane when `source` has one.
 Image NewLike(const Image& source, int width, int height, uint8_t alphaFill) {
@@ -56,11 +35,11 @@ Image NewLike(const Image& source, int width, int height, uint8_t alphaFill) {
 template <typename Op>
 void ForEachPlane(Image& source, Image& dest, TColor colour, uint8_t alphaFill, Op&& op) {
   const uint8_t bgr[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
-  op(Plane<3>{source.Pixels().data(), source.Width(), source.Height()},
-     Plane<3>{dest.Pixels().data(), dest.Width(), dest.Height()}, bgr);
+  op(Plane<uint8_t, 3>{source.Pixels().data(), source.Width(), source.Height()},
+     Plane<uint8_t, 3>{dest.Pixels().data(), dest.Width(), dest.Height()}, bgr);
   if (source.HasAlpha())
-    op(Plane<1>{source.Alpha().data(), source.Width(), source.Height()},
-       Plane<1>{dest.Alpha().data(), dest.Width(), dest.Height()}, &alphaFill);
+    op(Plane<uint8_t, 1>{source.Alpha().data(), source.Width(), source.Height()},
+       Plane<uint8_t, 1>{dest.Alpha().data(), dest.Width(), dest.Height()}, &alphaFill);
 }
 
 template <int C>
@@ -74,7 +53,7 @@ void Put(uint8_t* dst, const uint8_t* src) {
 // destination rows from `begin` to `end`. Walks the destination in tiles so
 // that the column reads of the source stay in cache.
 template <int C>
-void TurnPlane(Plane<C> src, Plane<C> dst, int quarters, int begin, int end) {
+void TurnPlane(Plane<uint8_t, C> src, Plane<uint8_t, C> dst, int quarters, int begin, int end) {
   const int w = src.width, h = src.height;
   constexpr int kTile = 64;
   for (int ty = begin; ty < end; ty += kTile)
@@ -183,8 +162,8 @@ void ShearLine(const uint8_t* src, int srcLength, uint8_t* dst, int dstLength, S
 
 // Horizontal shear: row y of `src` moves right by shifts[y].
 template <int C>
-void ShearRows(Plane<C> src, Plane<C> dst, const std::vector<Shift>& shifts, const uint8_t* fill,
-               bool antiAlias) {
+void ShearRows(Plane<uint8_t, C> src, Plane<uint8_t, C> dst, const std::vector<Shift>& shifts,
+               const uint8_t* fill, bool antiAlias) {
   ParallelRows(src.height, dst.Stride(), [&](int begin, int end) {
     for (int y = begin; y < end; ++y)
       ShearLine<C>(src.Row(y), src.width, dst.Row(y), dst.width, shifts[y], fill, antiAlias);
@@ -197,8 +176,8 @@ void ShearRows(Plane<C> src, Plane<C> dst, const std::vector<Shift>& shifts, con
 // the rows are walked in strips of columns, which keeps the source rows they
 // read in cache.
 template <int C>
-void ShearColumns(Plane<C> src, Plane<C> dst, int firstRow, const std::vector<Shift>& shifts,
-                  const uint8_t* fill, bool antiAlias) {
+void ShearColumns(Plane<uint8_t, C> src, Plane<uint8_t, C> dst, int firstRow,
+                  const std::vector<Shift>& shifts, const uint8_t* fill, bool antiAlias) {
   constexpr int kStrip = 64;
   const int h = src.height;
   const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(src.Stride());
@@ -231,7 +210,7 @@ void ShearColumns(Plane<C> src, Plane<C> dst, int firstRow, const std::vector<Sh
 // of `dst` from `begin` to `end`. The whole vertically sheared picture is
 // never held.
 template <int C>
-void ShearColumnsThenRows(Plane<C> src, Plane<C> dst, int begin, int end,
+void ShearColumnsThenRows(Plane<uint8_t, C> src, Plane<uint8_t, C> dst, int begin, int end,
                           const std::vector<Shift>& columnShifts,
                           const std::vector<Shift>& rowShifts, const uint8_t* fill,
                           bool antiAlias) {
@@ -239,7 +218,7 @@ void ShearColumnsThenRows(Plane<C> src, Plane<C> dst, int begin, int end,
   auto storage = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(kBand) *
                                                            static_cast<std::size_t>(src.width) * C);
   for (int y0 = begin; y0 < end; y0 += kBand) {
-    const Plane<C> band{storage.get(), src.width, std::min(kBand, end - y0)};
+    const Plane<uint8_t, C> band{storage.get(), src.width, std::min(kBand, end - y0)};
     ShearColumns(src, band, y0, columnShifts, fill, antiAlias);
     for (int r = 0; r < band.height; ++r)
       ShearLine<C>(band.Row(r), band.width, dst.Row(y0 + r), dst.width, rowShifts[y0 + r], fill,
@@ -258,15 +237,15 @@ void ShearRotate(Image& image, double c, bool antiAlias, TColor background) {
   // Sizes: g after shear 1, L after shear 2, Wf x L in the end. Checked in
   // 64 bits before they become ints.
   const int64_t g = Round64(h * t + w + 1);
-  CheckNewSize("Rotate", g, h);
+  CheckPictureSize(g, h);
   const int64_t k = Round64(static_cast<double>(g - w) * s);
   const int64_t L0 = Round64(s * static_cast<double>(g) + h + 1);
   const int64_t m = Round64(t * static_cast<double>(L0 - h - k));
   const int64_t L = L0 - 2 * k;
   const int64_t wf = Round64(t * static_cast<double>(L) + static_cast<double>(g) + 1 - 2 * m);
   if (L <= 0 || wf <= 0) throw Error("Rotate: the rotated picture would be empty");
-  CheckNewSize("Rotate", g, L);
-  CheckNewSize("Rotate", wf, L);
+  CheckPictureSize(g, L);
+  CheckPictureSize(wf, L);
 
   // Shear 1 takes the fraction of the shift with Trunc, shears 2 and 3 with
   // Round; in all three it is d - Round(d), so f stays within +-2048.
@@ -294,7 +273,7 @@ void ShearRotate(Image& image, double c, bool antiAlias, TColor background) {
     constexpr int C = decltype(src)::kChannels;
     // Every byte of the buffer is written, so it starts uninitialised.
     auto buffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(g) * h * C);
-    const Plane<C> sheared{buffer.get(), static_cast<int>(g), h};
+    const Plane<uint8_t, C> sheared{buffer.get(), static_cast<int>(g), h};
     ShearRows(src, sheared, shifts1, fill, antiAlias);
     ParallelRows(dst.height, sheared.Stride() + dst.Stride(), [&](int begin, int end) {
       ShearColumnsThenRows(sheared, dst, begin, end, shifts2, shifts3, fill, antiAlias);
@@ -308,9 +287,8 @@ void ShearRotate(Image& image, double c, bool antiAlias, TColor background) {
 // A width x height picture whose pixel (x, y) is source pixel (x + left,
 // y + top); pixels without a source take the view's background colour, and
 // are opaque in the alpha plane.
-void Reframe(ImageView& view, const char* operation, int64_t width, int64_t height, int64_t left,
-             int64_t top) {
-  CheckNewSize(operation, width, height);
+void Reframe(ImageView& view, int64_t width, int64_t height, int64_t left, int64_t top) {
+  CheckPictureSize(width, height);
   Image& image = view.image;
   const TColor background = view.Background();
   Image result = NewLike(image, static_cast<int>(width), static_cast<int>(height), 255);
@@ -339,20 +317,12 @@ void CropArea(ImageView& view, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   if (width <= 0 || height <= 0)
     throw Error("Crop: the area to keep is empty (" + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels)");
-  Reframe(view, "Crop", width, height, x1, y1);
+  Reframe(view, width, height, x1, y1);
 }
 
 // A computed canvas size as an int: ImageResize refuses INT_MAX as too large
 // and leaves anything below 1 alone.
-int ClampSize(int64_t size) {
-  return static_cast<int>(std::clamp<int64_t>(size, 0, std::numeric_limits<int>::max()));
-}
-
-int RoundSize(double size) {
-  if (!(size > 0)) return 0;
-  return size >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                 : static_cast<int>(Round64(size));
-}
+int ClampSize(int64_t size) { return SaturateToInt(std::max<int64_t>(size, 0)); }
 
 }  // namespace
 
@@ -413,7 +383,7 @@ void ImageResize(ImageView& view, int newWidth, int newHeight) {
   // Centred; when shrinking, the odd pixel goes from the right or bottom.
   const int64_t ox = (int64_t{newWidth} - image.Width()) / 2;
   const int64_t oy = (int64_t{newHeight} - image.Height()) / 2;
-  Reframe(view, "Canvas", newWidth, newHeight, -ox, -oy);
+  Reframe(view, newWidth, newHeight, -ox, -oy);
 }
 
 void RotateEffect(ImageView& view, const TEffParams& params) {
@@ -454,8 +424,8 @@ void CanvasEffect(ImageView& view, const TEffParams& params) {
   if (P::Unit.Str(params) == kPercentUnit) {
     const double pw = static_cast<double>(width) * static_cast<double>(w) / 100;
     const double ph = static_cast<double>(height) * static_cast<double>(h) / 100;
-    nw = RoundSize(relative ? static_cast<double>(w) + pw : pw);
-    nh = RoundSize(relative ? static_cast<double>(h) + ph : ph);
+    nw = RoundToNonNegativeInt(relative ? static_cast<double>(w) + pw : pw);
+    nh = RoundToNonNegativeInt(relative ? static_cast<double>(h) + ph : ph);
   } else {
     nw = ClampSize(relative ? w + width : width);
     nh = ClampSize(relative ? h + height : height);

@@ -12,9 +12,9 @@
 #include "effects/effect_table.h"
 #include "effects/filters.h"
 #include "effects/overlay_params.h"
-#include "effects/pixel_math.h"
-#include "imaging/codec.h"
 #include "imaging/image_file.h"
+#include "imaging/picture_size.h"
+#include "imaging/pixel_math.h"
 #include "platform/error.h"
 
 namespace pictavo {
@@ -22,10 +22,6 @@ namespace pictavo {
 Point PlaceByPosition(std::string_view name, int W, int H, int w, int h, int dx, int dy) {
   // In 64 bits and saturated, so that hostile offsets give a far-away
   // position (which later size checks refuse) rather than an overflow.
-  auto saturate = [](int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-  };
   for (const TPosition& p : PositionNames) {
     if (name != p.Name) continue;
     int64_t x = dx, y = dy;
@@ -49,7 +45,7 @@ Point PlaceByPosition(std::string_view name, int W, int H, int w, int h, int dx,
         y += int64_t{H} - h;
         break;
     }
-    return {saturate(x), saturate(y)};
+    return {SaturateToInt(x), SaturateToInt(y)};
   }
   return {};
 }
@@ -65,13 +61,6 @@ inline int64_t DivRoundEven(int64_t num, int64_t den) {
   return q;
 }
 
-// Refuses a merged or grown picture that we cannot hold.
-void CheckResultSize(const char* operation, int64_t width, int64_t height) {
-  if (width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels)
-    throw Error(std::string(operation) + ": a picture of " + std::to_string(width) + " x " +
-                std::to_string(height) + " pixels is too large");
-}
-
 }  // namespace
 
 Image MergeLayerPair(const Layer& lower, const Layer& upper, TColor background) {
@@ -85,7 +74,7 @@ Image MergeLayerPair(const Layer& lower, const Layer& upper, TColor background) 
   const Image& up = upper.image;
   const int64_t w0 = lo.Width(), h0 = lo.Height(), w1 = up.Width(), h1 = up.Height();
   const int64_t width = std::max(x0 + w0, x1 + w1), height = std::max(y0 + h0, y1 + h1);
-  CheckResultSize("Layer merge", width, height);
+  CheckPictureSize(width, height);
 
   Image result(static_cast<int>(width), static_cast<int>(height));
   result.Fill(ResolveColor(background));
@@ -204,7 +193,7 @@ void AddSoftShadow(Image& picture, double radius, int offsetX, int offsetY, bool
       throw Error("Soft shadow: the radius " + std::to_string(radius) + " is too large");
     const int64_t g = std::max<int64_t>(2 * reach + static_cast<int64_t>(blurGrowth), 1);
     const int64_t width = picture.Width() + g, height = picture.Height() + g;
-    CheckResultSize("Soft shadow", width, height);
+    CheckPictureSize(width, height);
     // The picture centred as ImageResize places it; the new area black and
     // transparent, the picture opaque unless it has an alpha plane.
     const int w = picture.Width(), h = picture.Height();

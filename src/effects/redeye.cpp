@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "effects/pixel_math.h"
 #include "effects/processing_area.h"
+#include "imaging/pixel_math.h"
 
 namespace pictavo {
 

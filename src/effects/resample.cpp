@@ -11,7 +11,7 @@
 
 #include "effects/parallel.h"
 #include "effects/resample_methods.h"
-#include "imaging/codec.h"
+#include "imaging/picture_size.h"
 #include "platform/error.h"
 
 namespace pictavo {
@@ -107,12 +107,6 @@ const std::array<ResampleFilter, 12> kResampleFilters = {{
     {11, "bicubic", 0, nullptr, ResampleBicubicArea},
 }};
 
-void CheckIntermediateSize(int64_t width, int64_t height) {
-  if (width * height > kMaxPixels)
-    throw Error("The picture would be too large while resizing: " + std::to_string(width) + " x " +
-                std::to_string(height));
-}
-
 const ResampleFilter& FindResampleFilter(int filter) {
   const int index = filter & 0xFF;
   for (const ResampleFilter& row : kResampleFilters)
@@ -130,10 +124,7 @@ void Resample(Image& image, int newWidth, int newHeight, int filter) {
                      : PlainSize(newWidth, width);
   const int64_t targetHeight = newHeight == -1 ? std::max<int64_t>(targetWidth * height / width, 1)
                                                : PlainSize(newHeight, height);
-  if (targetWidth > kMaxPixels || targetHeight > kMaxPixels ||
-      targetWidth * targetHeight > kMaxPixels)
-    throw Error("The picture would be too large after resizing: " + std::to_string(targetWidth) +
-                " x " + std::to_string(targetHeight));
+  CheckPictureSize(targetWidth, targetHeight);
 
   if (image.HasAlpha()) {
     // Fully transparent pixels turn grey, so that their colour, which

@@ -6,22 +6,9 @@
 #include <cstdint>
 
 #include "imaging/image.h"
+#include "imaging/plane.h"
 
 namespace pictavo {
-
-// One plane of samples: the picture's colours (3 channels) or its alpha
-// plane (1 channel), rows without padding.
-template <typename Byte>
-struct BasicPlane {
-  Byte* data = nullptr;
-  int width = 0;
-  int height = 0;
-  int channels = 3;
-  std::size_t Stride() const { return static_cast<std::size_t>(width) * channels; }
-  Byte* Row(int y) const { return data + static_cast<std::size_t>(y) * Stride(); }
-};
-using SourcePlane = BasicPlane<const uint8_t>;
-using TargetPlane = BasicPlane<uint8_t>;
 
 struct ResampleFilter;
 // Fills `target` (already sized) from `source` with one filter.

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "effects/parallel.h"
-#include "effects/pixel_math.h"
 #include "effects/resample_methods.h"
+#include "imaging/pixel_math.h"
 
 namespace pictavo {
 

@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "effects/parallel.h"
-#include "effects/pixel_math.h"
 #include "effects/resample_methods.h"
 #include "effects/vector_clones.h"
+#include "imaging/picture_size.h"
+#include "imaging/pixel_math.h"
 #include "platform/error.h"
 
 namespace pictavo {
@@ -239,7 +240,7 @@ void ResampleFiltered(const SourcePlane& source, const TargetPlane& target,
   const int channels = source.channels;
 
   // Rows to the new width, into an intermediate of target width x source height.
-  CheckIntermediateSize(target.width, source.height);
+  CheckPictureSize(target.width, source.height);
   const Contributors across = BuildContributors(source.width, target.width, filter);
   std::vector<int> mirrored;
   mirrored.reserve(static_cast<std::size_t>(across.highest - across.lowest + 1));

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "effects/parallel.h"
-#include "effects/pixel_math.h"
 #include "effects/resample_methods.h"
+#include "imaging/picture_size.h"
+#include "imaging/pixel_math.h"
 
 namespace pictavo {
 
@@ -112,7 +113,7 @@ void ResampleFastLinear(const SourcePlane& source, const TargetPlane& target,
     std::memcpy(target.data, source.data, source.Stride() * source.height);
     return;
   }
-  CheckIntermediateSize(target.width, source.height);
+  CheckPictureSize(target.width, source.height);
   std::vector<uint8_t> middle(target.Stride() * source.height);
   RowPass(source, {middle.data(), target.width, source.height, source.channels});
   ColumnPass({middle.data(), target.width, source.height, source.channels}, target);

@@ -7,10 +7,6 @@
 
 namespace pictavo {
 
-// Throws pictavo::Error when the picture between the row and the column
-// pass (target width x source height) is too large to hold.
-void CheckIntermediateSize(int64_t width, int64_t height);
-
 // Filter 0: the nearest sample, source (Trunc(x*W/nw), Trunc(y*H/nh)).
 void ResampleNearest(const SourcePlane& source, const TargetPlane& target,
                      const ResampleFilter& filter);

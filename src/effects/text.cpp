@@ -20,10 +20,10 @@
 #include "effects/comma_text.h"
 #include "effects/effect_table.h"
 #include "effects/overlay.h"
-#include "effects/pixel_math.h"
 #include "effects/resample.h"
 #include "effects/text_params.h"
-#include "imaging/codec.h"
+#include "imaging/picture_size.h"
+#include "imaging/pixel_math.h"
 #include "platform/error.h"
 
 namespace pictavo {
@@ -316,11 +316,6 @@ std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, in
 
 namespace {
 
-int ClampToInt(int64_t v) {
-  return static_cast<int>(
-      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 Rect Grown(const Rect& r, int by) {
   return Rect{r.left - by, r.top - by, r.right + by, r.bottom + by};
 }
@@ -362,13 +357,11 @@ void DrawTextObject(Image& image, const TextObject& object, TextReduction reduct
   // but where glyphs set it to the object's transparency. Glyphs stay
   // inside the usable area, so that the reduction cannot reach past the box.
   const int64_t sw = int64_t{W} * 2, sh = int64_t{H} * 2;
-  if (sw > kMaxPixels || sh > kMaxPixels)
-    throw Error("Text: a " + std::to_string(W) + " x " + std::to_string(H) +
-                " picture is too large to draw text on");
+  CheckPictureSize(sw, sh);
   auto clipped = [sw, sh](int64_t l, int64_t t, int64_t r, int64_t b) {
     return Rect{
-        ClampToInt(std::clamp<int64_t>(l, 0, sw)), ClampToInt(std::clamp<int64_t>(t, 0, sh)),
-        ClampToInt(std::clamp<int64_t>(r, 0, sw)), ClampToInt(std::clamp<int64_t>(b, 0, sh))};
+        SaturateToInt(std::clamp<int64_t>(l, 0, sw)), SaturateToInt(std::clamp<int64_t>(t, 0, sh)),
+        SaturateToInt(std::clamp<int64_t>(r, 0, sw)), SaturateToInt(std::clamp<int64_t>(b, 0, sh))};
   };
   const Rect clip =
       clipped((left + 1) * 2, (top + 1) * 2, (left + width - 1) * 2, (top + height - 1) * 2);
@@ -486,7 +479,7 @@ void TextEffect(ImageView& view, const TEffParams& params) {
   const int w = P::Width.Int(params), h = P::Height.Int(params);
   const Point at = PlaceByPosition(P::Position.Str(params), view.image.Width(), view.image.Height(),
                                    w, h, P::XOffset.Int(params), P::YOffset.Int(params));
-  object.box = Rect{at.x, at.y, ClampToInt(int64_t{at.x} + w), ClampToInt(int64_t{at.y} + h)};
+  object.box = Rect{at.x, at.y, SaturateToInt(int64_t{at.x} + w), SaturateToInt(int64_t{at.y} + h)};
   view.textObjects.push_back(std::move(object));
   RenderTextObjects(view);
 }

@@ -14,10 +14,10 @@
 #include "effects/eff_params.h"
 #include "effects/effect_table.h"
 #include "effects/parallel.h"
-#include "effects/pixel_math.h"
 #include "effects/processing_area.h"
 #include "effects/tone_params.h"
 #include "effects/vector_clones.h"
+#include "imaging/pixel_math.h"
 
 namespace pictavo {
 
@@ -27,17 +27,6 @@ namespace {
 struct ChannelTables {
   ByteTable blue, green, red;
 };
-
-uint8_t ClampByte64(int64_t value) {
-  return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
-}
-
-// ClampByte(Round(value)), safe for values far outside int and for NaN.
-uint8_t RoundClampByte(double value) {
-  if (!(value > 0)) return 0;
-  if (value >= 255) return 255;
-  return static_cast<uint8_t>(Round(value));
-}
 
 ByteTable IdentityTable() {
   ByteTable table;
@@ -253,7 +242,7 @@ void BrightnessContrast(ImageView& view, int brightness, int contrast) {
       d = std::abs(127 - v) * c / 255;
       if (v <= 127) d = -d;
     }
-    table[v] = ClampByte64(v + d + brightness);
+    table[v] = ClampByte(v + d + brightness);
   }
   ApplyTables(view, SameTables(table));
 }
@@ -276,7 +265,7 @@ void HSLvar(ImageView& view, int hueShift, int saturationShift, int lightnessShi
 
 void Lightness(ImageView& view, int lightness) {
   ByteTable table;
-  for (int v = 0; v < 256; ++v) table[v] = ClampByte64(v + (255 - v) * int64_t{lightness} / 255);
+  for (int v = 0; v < 256; ++v) table[v] = ClampByte(v + (255 - v) * int64_t{lightness} / 255);
   ApplyTables(view, SameTables(table));
 }
 
@@ -293,9 +282,9 @@ void GammaCorrect(ImageView& view, double gamma, unsigned channels) {
 void IntensityRGBall(ImageView& view, int red, int green, int blue) {
   ChannelTables tables;
   for (int v = 0; v < 256; ++v) {
-    tables.blue[v] = ClampByte64(int64_t{v} + blue);
-    tables.green[v] = ClampByte64(int64_t{v} + green);
-    tables.red[v] = ClampByte64(int64_t{v} + red);
+    tables.blue[v] = ClampByte(int64_t{v} + blue);
+    tables.green[v] = ClampByte(int64_t{v} + green);
+    tables.red[v] = ClampByte(int64_t{v} + red);
   }
   ApplyTables(view, tables);
 }

@@ -2,6 +2,7 @@
 #include "engine/output_formats.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/processor.h"
 
@@ -36,38 +37,65 @@ void SetPaletteLayout(WriterParams& params, const TEffParams& settings) {
   params.bitsPerSample = colorBits / params.samplesPerPixel;
 }
 
+void JpegSettings(const TEffParams& settings, WriterParams& params) {
+  params.jpegQuality = settings.GetInt("Quality", 80);
+  params.jpegProgressive = settings.GetBool("Progressive", false);
+  params.jpegOptimizeHuffman = settings.GetBool("Huffman", false);
+  params.jpegWriteExif = settings.GetBool("KeepEXIF", true);
+  params.jpegSmoothing = settings.GetInt("Smooth", 0);
+}
+
+void TiffSettings(const TEffParams& settings, WriterParams& params) {
+  // An unknown name leaves the writer's choice (the source's compression).
+  TiffCompressionByName(settings.GetStr("Compression", "Uncompressed"), params.tiffCompression);
+  params.tiffJpegQuality = settings.GetInt("JPEGQuality", 80);
+}
+
+void GifSettings(const TEffParams& settings, WriterParams& params) {
+  params.gifInterlaced = settings.GetBool("Interlaced", false);
+  params.samplesPerPixel = 1;
+  params.bitsPerSample = settings.GetInt("ColorBit", 8);
+}
+
+void PcxSettings(const TEffParams& settings, WriterParams& params) {
+  params.pcxCompression = settings.GetInt("Compression", 0);
+  SetPaletteLayout(params, settings);
+}
+
+void BmpSettings(const TEffParams& settings, WriterParams& params) {
+  params.bmpCompression = settings.GetInt("Compression", 0);
+  SetPaletteLayout(params, settings);
+}
+
+void PngSettings(const TEffParams& settings, WriterParams& params) {
+  params.pngCompression = settings.GetInt("Compression", 7);
+  params.pngFilter = settings.GetInt("Filter", 0);
+  params.pngInterlaced = settings.GetBool("Interlaced", false);
+  const auto color = static_cast<TColor>(settings.GetInt("BckCol", 16777215));
+  params.pngBackground = MakeColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+// How each settings bag that the codec table names becomes writer parameters.
+constexpr struct {
+  const char* bag;
+  void (*apply)(const TEffParams& settings, WriterParams& params);
+} kSettingsReaders[] = {
+    {"JPEGSettings", JpegSettings}, {"TIFSettings", TiffSettings}, {"GIFSettings", GifSettings},
+    {"PCXSettings", PcxSettings},   {"BMPSettings", BmpSettings},  {"PNGSettings", PngSettings},
+};
+
 }  // namespace
 
 void TProcessor::SetSaveParams(WriterParams& params, const std::string& ext) const {
   params.bitsPerSample = 8;
   params.samplesPerPixel = 3;
-  if (ext == ".jpg") {
-    params.jpegQuality = JPEGSettings.GetInt("Quality", 80);
-    params.jpegProgressive = JPEGSettings.GetBool("Progressive", false);
-    params.jpegOptimizeHuffman = JPEGSettings.GetBool("Huffman", false);
-    params.jpegWriteExif = JPEGSettings.GetBool("KeepEXIF", true);
-    params.jpegSmoothing = JPEGSettings.GetInt("Smooth", 0);
-  } else if (ext == ".tif") {
-    // An unknown name leaves the writer's choice (the source's compression).
-    TiffCompressionByName(TIFSettings.GetStr("Compression", "Uncompressed"),
-                          params.tiffCompression);
-    params.tiffJpegQuality = TIFSettings.GetInt("JPEGQuality", 80);
-  } else if (ext == ".gif") {
-    params.gifInterlaced = GIFSettings.GetBool("Interlaced", false);
-    params.samplesPerPixel = 1;
-    params.bitsPerSample = GIFSettings.GetInt("ColorBit", 8);
-  } else if (ext == ".pcx") {
-    params.pcxCompression = PCXSettings.GetInt("Compression", 0);
-    SetPaletteLayout(params, PCXSettings);
-  } else if (ext == ".bmp") {
-    params.bmpCompression = BMPSettings.GetInt("Compression", 0);
-    SetPaletteLayout(params, BMPSettings);
-  } else if (ext == ".png") {
-    params.pngCompression = PNGSettings.GetInt("Compression", 7);
-    params.pngFilter = PNGSettings.GetInt("Filter", 0);
-    params.pngInterlaced = PNGSettings.GetBool("Interlaced", false);
-    const auto color = static_cast<TColor>(PNGSettings.GetInt("BckCol", 16777215));
-    params.pngBackground = MakeColor(RedOf(color), GreenOf(color), BlueOf(color));
+  // Only an output format's own extension, compared exactly: ".jpeg" or
+  // ".tiff" keep the defaults above.
+  for (const Codec& codec : kCodecs) {
+    if (codec.saveFormat == 0 || ext != codec.extensions[0].ext) continue;
+    for (const auto& reader : kSettingsReaders)
+      if (std::string_view(codec.settings) == reader.bag)
+        reader.apply(*SettingsBag(codec.settings), params);
   }
 }
 

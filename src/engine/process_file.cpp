@@ -10,8 +10,9 @@
 #include "engine/output_naming.h"
 #include "engine/path_lock.h"
 #include "engine/processor.h"
+#include "imaging/codecs.h"
 #include "imaging/jpeg_transform.h"
-#include "imaging/safe_write.h"
+#include "platform/atomic_write.h"
 #include "platform/error.h"
 #include "platform/file_times.h"
 
@@ -66,12 +67,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool TProcessor::IsImageExt(std::string_view ext) {
-  static constexpr std::string_view kImageExts[] = {".jpg", ".jpeg", ".tif", ".bmp",
-                                                    ".gif", ".pcx",  ".png"};
-  const std::string lower = LowerAscii(ext);
-  for (std::string_view known : kImageExts)
-    if (lower == known) return true;
-  return false;
+  return CodecForExtension(ext, ExtensionUse::Process) != nullptr;
 }
 
 std::string TProcessor::ExpandRenamePattern(const std::string& fileName) const {

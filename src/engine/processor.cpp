@@ -45,6 +45,12 @@ void WriteSection(IniFile& ini, const std::string& section, const TEffParams& ba
 
 }  // namespace
 
+const TEffParams* TProcessor::SettingsBag(std::string_view name) const {
+  for (const SettingsSection& section : kSettingsSections)
+    if (name == section.name) return &(this->*section.bag);
+  return nullptr;
+}
+
 void TProcessor::LoadFromFile(const std::string& fileName) {
   std::error_code error;
   if (!std::filesystem::exists(fileName, error) || std::filesystem::is_directory(fileName, error))

@@ -54,6 +54,9 @@ class TProcessor {
   // Output formats (output_formats.cpp): the writer's parameters for the
   // lower-cased output extension `ext` (with its dot).
   void SetSaveParams(WriterParams& params, const std::string& ext) const;
+  // The writer settings bag that a codec names ("JPEGSettings", ...);
+  // nullptr for a name that is none of them.
+  const TEffParams* SettingsBag(std::string_view name) const;
 
   bool operator==(const TProcessor&) const = default;
 

@@ -20,6 +20,7 @@
 #include "imaging/file_bytes.h"
 #include "imaging/palette.h"
 #include "platform/error.h"
+#include "platform/read_file.h"
 
 namespace pictavo {
 namespace {
@@ -350,8 +351,8 @@ int BmpBitCount(const WriterParams& params) {
 }  // namespace
 
 Image ReadBmp(const std::string& path, ImageFileInfo& info) {
-  info.format = ImageFormat::Bmp;
-  const std::vector<uint8_t> data = ReadFileBytes(path);
+  info.format = "bmp";
+  const std::vector<uint8_t> data = ReadWholeFile(path);
   const ByteView v(data.data(), data.size(), "BMP: the file is truncated");
   const Header h = ParseHeader(v);
   CheckPictureSize(h.width, h.height);
@@ -375,7 +376,8 @@ Image ReadBmp(const std::string& path, ImageFileInfo& info) {
   return image;
 }
 
-void WriteBmp(const std::string& path, const Image& image, const WriterParams& params) {
+void WriteBmp(const std::string& path, const Image& image, const WriterParams& params,
+              const ImageFileInfo*) {
   const int bits = BmpBitCount(params);
   if (image.Empty()) throw Error("BMP: cannot write an empty picture");
   const int w = image.Width(), h = image.Height();

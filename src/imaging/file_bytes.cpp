@@ -1,4 +1,4 @@
-// Whole-file reading and buffered writing for our own codecs.
+// Bounds-checked fields and buffered writing for our own codecs.
 #include "imaging/file_bytes.h"
 
 #include <cerrno>
@@ -13,20 +13,6 @@ namespace {
 std::string SystemReason() { return std::strerror(errno); }
 
 }  // namespace
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw Error("Cannot open " + path + ": " + SystemReason());
-  std::vector<uint8_t> data;
-  uint8_t chunk[65536];
-  std::size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    data.insert(data.end(), chunk, chunk + n);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) throw Error("Cannot read " + path);
-  return data;
-}
 
 const uint8_t* ByteView::At(std::size_t offset, std::size_t count) const {
   if (!Has(offset, count)) Truncated();

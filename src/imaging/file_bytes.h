@@ -1,4 +1,4 @@
-// Whole-file reading with bounds-checked little-endian fields, and buffered
+// Bounds-checked little-endian fields of a file read whole, and buffered
 // writing that reports every failure: the byte plumbing of the BMP and PCX
 // codecs, which are our own code.
 #pragma once
@@ -11,9 +11,6 @@
 #include <vector>
 
 namespace pictavo {
-
-// The whole file; throws when it cannot be read.
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 // A read-only view of a file's bytes. Reading a field that does not lie
 // wholly inside the view throws `truncatedMessage`.

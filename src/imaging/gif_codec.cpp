@@ -20,6 +20,7 @@
 #include "imaging/file_bytes.h"
 #include "imaging/palette.h"
 #include "platform/error.h"
+#include "platform/read_file.h"
 
 namespace pictavo {
 namespace {
@@ -74,8 +75,8 @@ struct Decoder {
 }  // namespace
 
 Image ReadGif(const std::string& path, ImageFileInfo& info) {
-  info.format = ImageFormat::Gif;
-  const std::vector<uint8_t> data = ReadFileBytes(path);
+  info.format = "gif";
+  const std::vector<uint8_t> data = ReadWholeFile(path);
   MemoryInput input{&data};
   Decoder d;
   int error = 0;
@@ -176,7 +177,8 @@ struct Encoder {
 
 }  // namespace
 
-void WriteGif(const std::string& path, const Image& image, const WriterParams& params) {
+void WriteGif(const std::string& path, const Image& image, const WriterParams& params,
+              const ImageFileInfo*) {
   // One sample of n bits asks for 2^n colours; a true-colour request gets
   // the most a GIF holds.
   const int bits = params.samplesPerPixel == 1 ? params.bitsPerSample : 8;

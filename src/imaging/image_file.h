@@ -1,20 +1,17 @@
-// Reading and writing picture files: the readers are chosen by extension
-// with a fallback on the content's signature, the writers by extension.
+// Reading and writing picture files: the reader is chosen by the content's
+// signature, else by extension, the writer by extension, both from the codec
+// table (imaging/codecs.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imaging/colors.h"
 #include "imaging/image.h"
 
 namespace pictavo {
-
-enum class ImageFormat { Unknown, Jpeg, Png, Tiff, Gif, Bmp, Pcx, Jpeg2000 };
-
-// Lower-case name used by `pictavo-cli info` ("jpeg", "png", ...).
-const char* FormatName(ImageFormat format);
 
 enum class TiffCompression { None, Jpeg, Lzw, CcittHuffman, PackBits };
 
@@ -30,8 +27,8 @@ struct JpegMarker {
 // What a reader learned about the file besides its pixels; the writer
 // takes it back to carry metadata over.
 struct ImageFileInfo {
-  ImageFormat format = ImageFormat::Unknown;
-  std::vector<JpegMarker> markers;                          // JPEG sources
+  std::string_view format;          // the name of the codec that read the file; empty: none
+  std::vector<JpegMarker> markers;  // JPEG sources
   TiffCompression tiffCompression = TiffCompression::None;  // TIFF sources
   bool HasExif() const;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "imaging/codec.h"
+#include "imaging/pixel_math.h"
 #include "platform/error.h"
 
 namespace pictavo {
@@ -88,15 +89,13 @@ class Channel {
   int64_t offset_ = 0;
 };
 
-uint8_t Clamp8(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
-
 // ITU-R BT.601 full-range YCbCr to RGB, in 16.16 fixed point with rounding.
 void YccToBgr(int y, int cb, int cr, uint8_t* bgr) {
   cb -= 128;
   cr -= 128;
-  bgr[2] = Clamp8(y + ((91881 * cr + 32768) >> 16));
-  bgr[1] = Clamp8(y - ((22554 * cb + 46802 * cr + 32768) >> 16));
-  bgr[0] = Clamp8(y + ((116130 * cb + 32768) >> 16));
+  bgr[2] = ClampByte(y + ((91881 * cr + 32768) >> 16));
+  bgr[1] = ClampByte(y - ((22554 * cb + 46802 * cr + 32768) >> 16));
+  bgr[0] = ClampByte(y + ((116130 * cb + 32768) >> 16));
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "imaging/codec.h"
-#include "imaging/safe_write.h"
+#include "platform/atomic_write.h"
 #include "platform/error.h"
+#include "platform/read_file.h"
 
 namespace pictavo {
 namespace {
@@ -45,8 +47,8 @@ class Transformer {
 
   // The transformed file. Warnings (data that libjpeg works around, such as
   // a truncated scan) do not stop it, as they do not stop the reader.
-  std::string Run(const std::string& jpeg, JpegTransform transform) {
-    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.data());
+  std::string Run(const std::vector<uint8_t>& jpeg, JpegTransform transform) {
+    const unsigned char* data = jpeg.data();
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (jpeg.empty() || tjDecompressHeader3(handle_, data, jpeg.size(), &width, &height,
                                             &subsampling, &colorspace) != 0)
@@ -79,13 +81,11 @@ class Transformer {
 };
 
 std::string Transformed(const std::string& path, JpegTransform transform) {
-  const std::string jpeg = ReadBytes(path);
-  return Transformer().Run(jpeg, transform);
+  return Transformer().Run(ReadWholeFile(path), transform);
 }
 
 void WriteTransformed(const std::string& destination, const std::string& jpeg) {
-  WriteFileSafely(destination,
-                  [&](const std::string& temp) { WriteBytes(temp, jpeg.data(), jpeg.size()); });
+  WriteFileAtomically(destination, jpeg);
 }
 
 // Moves `path` to `path` + the lowest number that names no file; returns

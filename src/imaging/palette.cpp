@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "imaging/pixel_math.h"
+
 namespace pictavo {
 namespace {
 
@@ -363,8 +365,6 @@ class NearestColor {
   std::array<int, 256> nearest_{};
 };
 
-uint8_t ClampToByte(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
-
 // Serpentine Floyd-Steinberg: rows alternate direction; the error of each
 // pixel goes 7/16 ahead, 3/16 below behind, 5/16 below, 1/16 below ahead.
 // Errors are kept in sixteenths and rounded half up when applied.
@@ -388,9 +388,9 @@ void MapWithDiffusion(const Image& image, bool skipTransparent, IndexedPicture& 
       }
       const uint8_t* p = src + 3 * static_cast<std::size_t>(x);
       int* err = &current[static_cast<std::size_t>(x + 1) * 3];
-      const int r = ClampToByte(p[2] + ((err[0] + 8) >> 4));
-      const int g = ClampToByte(p[1] + ((err[1] + 8) >> 4));
-      const int b = ClampToByte(p[0] + ((err[2] + 8) >> 4));
+      const int r = ClampByte(p[2] + ((err[0] + 8) >> 4));
+      const int g = ClampByte(p[1] + ((err[1] + 8) >> 4));
+      const int b = ClampByte(p[0] + ((err[2] + 8) >> 4));
       const uint8_t index = nearest.Find(r, g, b);
       dst[x] = index;
       const PaletteColor c = out.palette[index];

@@ -15,6 +15,7 @@
 #include "imaging/file_bytes.h"
 #include "imaging/palette.h"
 #include "platform/error.h"
+#include "platform/read_file.h"
 
 namespace pictavo {
 namespace {
@@ -79,8 +80,8 @@ class RleReader {
 }  // namespace
 
 Image ReadPcx(const std::string& path, ImageFileInfo& info) {
-  info.format = ImageFormat::Pcx;
-  const std::vector<uint8_t> data = ReadFileBytes(path);
+  info.format = "pcx";
+  const std::vector<uint8_t> data = ReadWholeFile(path);
   const ByteView v(data.data(), data.size(), "PCX: the file is truncated");
   v.At(0, kHeaderSize);
   if (v.U8(0) != 0x0A) Fail("no PCX signature");
@@ -191,7 +192,8 @@ int PcxBits(const WriterParams& params) {
 
 }  // namespace
 
-void WritePcx(const std::string& path, const Image& image, const WriterParams& params) {
+void WritePcx(const std::string& path, const Image& image, const WriterParams& params,
+              const ImageFileInfo*) {
   const int bits = PcxBits(params);
   if (image.Empty()) throw Error("PCX: cannot write an empty picture");
   if (image.Width() > 65536 || image.Height() > 65536)

@@ -179,7 +179,8 @@ Image ReadPng(const std::string& path, ImageFileInfo&) {
   return image;
 }
 
-void WritePng(const std::string& path, const Image& image, const WriterParams& params) {
+void WritePng(const std::string& path, const Image& image, const WriterParams& params,
+              const ImageFileInfo*) {
   StdioFile file(path, "wb");
   if (!file.get()) throw Error("Unable to write " + path);
   ErrorContext context;

@@ -261,7 +261,8 @@ Image ReadTiff(const std::string& path, ImageFileInfo& info) {
   return image;
 }
 
-void WriteTiff(const std::string& path, const Image& image, const WriterParams& params) {
+void WriteTiff(const std::string& path, const Image& image, const WriterParams& params,
+               const ImageFileInfo*) {
   TiffFile file(path, "w");
   TIFF* tif = file.get();
   const auto width = static_cast<uint32_t>(image.Width());

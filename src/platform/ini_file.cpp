@@ -1,21 +1,14 @@
 // INI text files with the private-profile rules, stored atomically.
 #include "platform/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
-#include <random>
 #include <utility>
 
+#include "platform/atomic_write.h"
 #include "platform/error.h"
+#include "platform/read_file.h"
 #include "platform/text_parse.h"
 
 namespace pictavo {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,95 +32,15 @@ std::string OneLine(std::string_view text) {
   return result;
 }
 
-// Reads the whole file into `content`; false when it exists but cannot be
-// read as a regular file (a missing file reads as empty).
-bool ReadWholeFile(const std::string& path, std::string& content) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
-  struct stat st;
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  char buffer[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ok;
-}
-
-// The file that a write must replace: a symbolic link is followed, so the
-// link stays and its target gets the new content.
-std::string WriteTarget(const std::string& path) {
-  std::error_code ec;
-  if (!fs::is_symlink(path, ec)) return path;
-  fs::path target = fs::canonical(path, ec);
-  if (!ec) return target.string();
-  target = fs::read_symlink(path, ec);  // dangling: create what it names
-  if (ec) return path;
-  if (target.is_relative()) target = fs::path(path).parent_path() / target;
-  return target.string();
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Writes `data` to a new file beside `target` and renames it over `target`;
-// false on any failure, with nothing left behind and `target` untouched.
-bool ReplaceFile(const std::string& target, const std::string& data) {
-  struct stat st;
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists) {
-    if (!S_ISREG(st.st_mode)) return false;
-    // A file without write permission is read-only even for the superuser,
-    // as a read-only file is on other systems.
-    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
-  }
-  const fs::path targetPath(target);
-  const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : fs::path(".");
-  std::random_device random;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = (folder / ("." + targetPath.filename().string() + ".tmp" + std::to_string(::getpid()) +
-                      "_" + std::to_string(random())))
-               .string();
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
-  }
-  if (fd < 0) return false;
-  bool ok = true;
-  if (exists) {
-    ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);  // best effort
-  }
-  ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
-}
-
 }  // namespace
 
 IniFile::IniFile(std::string path, Writes writes) : path_(std::move(path)), writes_(writes) {
   std::string content;
-  if (!ReadWholeFile(path_, content)) {
+  try {
+    // A missing file reads as empty; one that exists but cannot be read is
+    // never overwritten.
+    if (auto bytes = ReadWholeFileIfExists(path_)) content.assign(bytes->begin(), bytes->end());
+  } catch (const Error&) {
     unreadable_ = true;
     return;
   }
@@ -279,8 +192,13 @@ void IniFile::Save() const {
     data += line.text;
     data += '\n';
   }
-  if (unreadable_ || !ReplaceFile(WriteTarget(path_), data))
-    throw Error("Unable to write to " + path_);
+  const std::string failed = "Unable to write to " + path_;
+  if (unreadable_) throw Error(failed);
+  try {
+    WriteFileAtomically(path_, data);
+  } catch (const Error&) {
+    throw Error(failed);
+  }
 }
 
 }  // namespace pictavo

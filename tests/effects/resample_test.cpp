@@ -11,8 +11,8 @@
 
 #include "effects/effect_table.h"
 #include "effects/parallel.h"
-#include "effects/pixel_math.h"
 #include "imaging/image_view.h"
+#include "imaging/pixel_math.h"
 #include "pixel_grids.h"
 #include "platform/error.h"
 

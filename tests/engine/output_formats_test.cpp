@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "engine/processor.h"
@@ -17,6 +18,24 @@ TEST(OutFormats, RowNumberIsSaveFormat) {
   EXPECT_STREQ(OutFormats[4].Ext, ".tif");
   EXPECT_FALSE(IsValidSaveFormat(-1));
   EXPECT_FALSE(IsValidSaveFormat(7));
+}
+
+// The rows are built from the codec table; stored processor files and the
+// editor's list depend on every one of them.
+TEST(OutFormats, RowsAreTheSevenOfTheFormatList) {
+  const struct {
+    const char* ext;
+    const char* caption;
+  } rows[] = {
+      {"", "Use Original Format"}, {".jpg", "JPEG (*.jpg)"}, {".gif", "GIF (*.gif)"},
+      {".bmp", "BMP (*.bmp)"},     {".tif", "TIFF (*.tif)"}, {".png", "PNG (*.png)"},
+      {".pcx", "PCX (*.pcx)"},
+  };
+  ASSERT_EQ(OutFormats.size(), std::size(rows));
+  for (std::size_t i = 0; i < OutFormats.size(); ++i) {
+    EXPECT_STREQ(OutFormats[i].Ext, rows[i].ext) << i;
+    EXPECT_STREQ(OutFormats[i].Caption, rows[i].caption) << i;
+  }
 }
 
 WriterParams ParamsFor(const TProcessor& p, const std::string& ext, WriterParams start = {}) {

@@ -23,7 +23,7 @@ using palette_test::Le32;
 Image Read(const std::string& path) {
   ImageFileInfo info;
   Image image = ReadBmp(path, info);
-  EXPECT_EQ(info.format, ImageFormat::Bmp);
+  EXPECT_EQ(info.format, "bmp");
   return image;
 }
 

@@ -22,7 +22,7 @@ using palette_test::Le16;
 Image Read(const std::string& path) {
   ImageFileInfo info;
   Image image = ReadGif(path, info);
-  EXPECT_EQ(info.format, ImageFormat::Gif);
+  EXPECT_EQ(info.format, "gif");
   return image;
 }
 

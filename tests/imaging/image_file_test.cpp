@@ -28,7 +28,7 @@ std::string ErrorOf(const std::function<void()>& f) {
 TEST(LoadImageFile, ContentDecidesOverAWrongExtension) {
   ImageFileInfo info;
   const Image image = LoadImageFile(DataFile("malformed/hm_png_data_named.jpg"), &info);
-  EXPECT_EQ(info.format, ImageFormat::Png);
+  EXPECT_EQ(info.format, "png");
   EXPECT_EQ(image, LoadImageFile(DataFile("png/basn2c08.png")));
 }
 
@@ -37,7 +37,7 @@ TEST(LoadImageFile, ReadsAPictureWithoutAnExtension) {
   std::filesystem::copy_file(DataFile("tiff/rgb-3c-8b.tiff"), dir / "picture");
   ImageFileInfo info;
   EXPECT_EQ(LoadImageFile(dir / "picture", &info), LoadImageFile(DataFile("tiff/rgb-3c-8b.tiff")));
-  EXPECT_EQ(info.format, ImageFormat::Tiff);
+  EXPECT_EQ(info.format, "tiff");
 }
 
 // Nothing that no reader recognises gets a reader's message.
@@ -65,7 +65,7 @@ TEST(LoadImageFile, FailureLeavesNoStaleInformation) {
   ASSERT_TRUE(info.HasExif());
   EXPECT_THROW(LoadImageFile(DataFile("malformed/hm_truncated_in_header.jpg"), &info), Error);
   EXPECT_FALSE(info.HasExif());
-  EXPECT_EQ(info.format, ImageFormat::Unknown);
+  EXPECT_EQ(info.format, "");
 }
 
 TEST(CheckPictureSize, RefusesEmptyAndHugePictures) {
@@ -85,10 +85,9 @@ TEST(SaveImageFile, WriterFollowsTheExtensionInAnyCase) {
   const Image image = MakePattern(5, 3);
   const struct {
     const char* name;
-    ImageFormat format;
-  } rows[] = {{"a.jpg", ImageFormat::Jpeg}, {"b.JPEG", ImageFormat::Jpeg},
-              {"c.jpe", ImageFormat::Jpeg}, {"d.PNG", ImageFormat::Png},
-              {"e.tif", ImageFormat::Tiff}, {"f.Tiff", ImageFormat::Tiff}};
+    std::string_view format;
+  } rows[] = {{"a.jpg", "jpeg"}, {"b.JPEG", "jpeg"}, {"c.jpe", "jpeg"},
+              {"d.PNG", "png"},  {"e.tif", "tiff"},  {"f.Tiff", "tiff"}};
   for (const auto& row : rows) {
     SaveImageFile(dir / row.name, image);
     ImageFileInfo info;

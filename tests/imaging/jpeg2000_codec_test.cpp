@@ -16,8 +16,8 @@ TEST(Jpeg2000Reader, CodestreamAndJp2OfOnePictureAgree) {
   ImageFileInfo j2k, jp2;
   const Image a = LoadImageFile(DataFile("jp2/16bit.cropped.j2k"), &j2k);
   const Image b = LoadImageFile(DataFile("jp2/16bit.cropped.jp2"), &jp2);
-  EXPECT_EQ(j2k.format, ImageFormat::Jpeg2000);
-  EXPECT_EQ(jp2.format, ImageFormat::Jpeg2000);
+  EXPECT_EQ(j2k.format, "jpeg2000");
+  EXPECT_EQ(jp2.format, "jpeg2000");
   EXPECT_EQ(a, b);
 }
 

@@ -22,7 +22,7 @@ using palette_test::Le16;
 Image Read(const std::string& path) {
   ImageFileInfo info;
   Image image = ReadPcx(path, info);
-  EXPECT_EQ(info.format, ImageFormat::Pcx);
+  EXPECT_EQ(info.format, "pcx");
   return image;
 }
 

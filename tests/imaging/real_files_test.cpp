@@ -19,11 +19,8 @@ bool Unreadable(const std::string& name) { return name == "testorig12.jpg"; }
 TEST(RealFiles, EveryPictureIsRead) {
   const struct {
     const char* folder;
-    ImageFormat format;
-  } folders[] = {{"jpeg", ImageFormat::Jpeg},
-                 {"png", ImageFormat::Png},
-                 {"tiff", ImageFormat::Tiff},
-                 {"jp2", ImageFormat::Jpeg2000}};
+    std::string_view format;
+  } folders[] = {{"jpeg", "jpeg"}, {"png", "png"}, {"tiff", "tiff"}, {"jp2", "jpeg2000"}};
   int read = 0;
   for (const auto& folder : folders) {
     for (const auto& entry : std::filesystem::directory_iterator(DataFile(folder.folder))) {

@@ -46,7 +46,7 @@ TEST_P(TiffCompressionTest, ReaderRemembersTheCompression) {
   Write(MakePattern(21, 19));
   ImageFileInfo info;
   LoadImageFile(dir_ / "out.tif", &info);
-  EXPECT_EQ(info.format, ImageFormat::Tiff);
+  EXPECT_EQ(info.format, "tiff");
   EXPECT_EQ(info.tiffCompression, GetParam().compression);
 }
 

@@ -1,0 +1,156 @@
+// The picture formats: one row a format, after OpenImageIO's plugin table.
+// Everything that lists formats reads this table: the choice of a reader by
+// content and extension, the choice of a writer by extension, the
+// processor's image extensions, the output format table and `pictavo-cli
+// info`. Adding a format is adding a row (and its reader and writer).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "imaging/codec.h"
+#include "imaging/image_file.h"
+
+namespace pictavo {
+
+// What an extension is good for; each use includes those above it.
+enum class ExtensionUse {
+  Read,     // a file under it, whose content carries no signature, is read by the codec
+  Write,    // SaveImageFile also writes the format under it
+  Process,  // a processor also takes sources under it (TProcessor::IsImageExt)
+};
+
+struct CodecExtension {
+  const char* ext = nullptr;  // lower case, with its dot; nullptr ends the list
+  ExtensionUse use = ExtensionUse::Read;
+};
+
+// How many first bytes of a file the signature tests see.
+inline constexpr std::size_t kSignatureBytes = 12;
+
+struct Codec {
+  const char* name;  // lower case: ImageFileInfo::format and `pictavo-cli info`'s "format="
+  std::array<CodecExtension, 4> extensions;  // the first is the output format's extension
+  // Whether the file's first bytes (up to kSignatureBytes) announce the format.
+  bool (*signature)(const uint8_t* head, std::size_t size);
+  Image (*read)(const std::string& path, ImageFileInfo& info);
+  // nullptr for a format we only read.
+  void (*write)(const std::string& path, const Image& image, const WriterParams& params,
+                const ImageFileInfo* source);
+  int saveFormat;        // its row of the output format table (SaveFormat); 0 for none
+  const char* caption;   // the text of that row in the editor's format list
+  const char* settings;  // the processor's bag of writer settings for the format
+};
+
+namespace codec_signatures {
+
+inline bool StartsWith(const uint8_t* head, std::size_t size, std::string_view magic) {
+  return size >= magic.size() && std::memcmp(head, magic.data(), magic.size()) == 0;
+}
+
+inline bool Jpeg(const uint8_t* h, std::size_t n) { return StartsWith(h, n, "\xFF\xD8\xFF"); }
+inline bool Png(const uint8_t* h, std::size_t n) { return StartsWith(h, n, "\x89PNG\r\n\x1A\n"); }
+inline bool Tiff(const uint8_t* h, std::size_t n) {
+  using namespace std::string_view_literals;
+  return StartsWith(h, n, "II*\0"sv) || StartsWith(h, n, "MM\0*"sv) ||
+         StartsWith(h, n, "II+\0"sv) || StartsWith(h, n, "MM\0+"sv);  // classic and BigTIFF
+}
+inline bool Gif(const uint8_t* h, std::size_t n) {
+  return StartsWith(h, n, "GIF87a") || StartsWith(h, n, "GIF89a");
+}
+inline bool Bmp(const uint8_t* h, std::size_t n) { return StartsWith(h, n, "BM"); }
+// PCX has no magic number: manufacturer 10, a known version, encoding 0 or 1
+// and a plausible bit count.
+inline bool Pcx(const uint8_t* h, std::size_t n) {
+  return n >= 4 && h[0] == 0x0A && (h[1] <= 5 && h[1] != 1) && h[2] <= 1 &&
+         (h[3] == 1 || h[3] == 2 || h[3] == 4 || h[3] == 8);
+}
+inline bool Jpeg2000(const uint8_t* h, std::size_t n) {
+  using namespace std::string_view_literals;
+  return StartsWith(h, n, "\0\0\0\x0CjP  \r\n\x87\n"sv) ||  // JP2 box
+         StartsWith(h, n, "\xFF\x4F\xFF\x51");              // bare codestream
+}
+
+}  // namespace codec_signatures
+
+inline constexpr std::array<Codec, 7> kCodecs = {{
+    {"jpeg",
+     {{{".jpg", ExtensionUse::Process},
+       {".jpeg", ExtensionUse::Process},
+       {".jpe", ExtensionUse::Write},
+       {".jfif", ExtensionUse::Read}}},
+     codec_signatures::Jpeg,
+     ReadJpeg,
+     WriteJpeg,
+     1,
+     "JPEG (*.jpg)",
+     "JPEGSettings"},
+    {"png",
+     {{{".png", ExtensionUse::Process}}},
+     codec_signatures::Png,
+     ReadPng,
+     WritePng,
+     5,
+     "PNG (*.png)",
+     "PNGSettings"},
+    {"tiff",
+     {{{".tif", ExtensionUse::Process}, {".tiff", ExtensionUse::Write}}},
+     codec_signatures::Tiff,
+     ReadTiff,
+     WriteTiff,
+     4,
+     "TIFF (*.tif)",
+     "TIFSettings"},
+    {"gif",
+     {{{".gif", ExtensionUse::Process}}},
+     codec_signatures::Gif,
+     ReadGif,
+     WriteGif,
+     2,
+     "GIF (*.gif)",
+     "GIFSettings"},
+    {"bmp",
+     {{{".bmp", ExtensionUse::Process}, {".dib", ExtensionUse::Read}}},
+     codec_signatures::Bmp,
+     ReadBmp,
+     WriteBmp,
+     3,
+     "BMP (*.bmp)",
+     "BMPSettings"},
+    {"pcx",
+     {{{".pcx", ExtensionUse::Process}}},
+     codec_signatures::Pcx,
+     ReadPcx,
+     WritePcx,
+     6,
+     "PCX (*.pcx)",
+     "PCXSettings"},
+    {"jpeg2000",
+     {{{".jp2", ExtensionUse::Read},
+       {".j2k", ExtensionUse::Read},
+       {".jpc", ExtensionUse::Read},
+       {".j2c", ExtensionUse::Read}}},
+     codec_signatures::Jpeg2000,
+     ReadJpeg2000,
+     nullptr,
+     0,
+     nullptr,
+     "JP2KSettings"},
+}};
+
+// The codec named `name`; nullptr for none.
+const Codec* FindCodec(std::string_view name);
+
+// The codec whose extension `ext` (with its dot, any case) serves at least
+// `use`; nullptr for none.
+const Codec* CodecForExtension(std::string_view ext, ExtensionUse use);
+
+// The codec whose signature the first bytes of the file at `path` carry;
+// nullptr when none does or the file cannot be read.
+const Codec* CodecForContent(const std::string& path);
+
+}  // namespace pictavo

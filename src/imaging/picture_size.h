@@ -1,0 +1,18 @@
+// The ceiling on the pixels of any picture we make, and its one check.
+#pragma once
+
+#include <cstdint>
+
+namespace pictavo {
+
+// Readers refuse files that declare more pixels than this, and every
+// operation a result that would have more, before anything is allocated.
+inline constexpr int64_t kMaxPixels = int64_t{600} * 1000 * 1000;
+
+// Throws pictavo::Error unless width x height is a picture we can hold:
+// "Invalid picture size WxH" for an empty size, "Picture too large: WxH pixels
+// is more than the limit of 600 megapixels" beyond kMaxPixels. Any int64_t
+// sizes may be passed; nothing overflows.
+void CheckPictureSize(int64_t width, int64_t height);
+
+}  // namespace pictavo

@@ -1,0 +1,149 @@
+// Replacing a file only by a complete one.
+#include "platform/atomic_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <utility>
+
+#include "platform/error.h"
+
+namespace pictavo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Failure(const std::string& what, const std::string& path, int error) {
+  return what + " " + path + ": " + std::strerror(error);
+}
+
+// The file that a write must replace: a symbolic link is followed, so that
+// the link stays and its target gets the new content.
+std::string WriteTarget(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  fs::path target = fs::canonical(path, ec);
+  if (!ec) return target.string();
+  target = fs::read_symlink(path, ec);  // dangling: create what it names
+  if (ec) return path;
+  if (target.is_relative()) target = fs::path(path).parent_path() / target;
+  return target.string();
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A new file with a random name in `folder`; O_EXCL makes the name ours, and
+// mode 0666 lets the umask decide the permissions as for any new file.
+int CreateTempFile(const std::string& folder, std::string& path) {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/.pictavo-%016llx.tmp",
+                  static_cast<unsigned long long>(random()));
+    path = folder + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  throw Error(Failure("Unable to create a temporary file in", folder, errno));
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The temporary file beside the target, removed on every way out unless it
+// was renamed over the target.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& destination) : destination_(destination) {
+    target_ = WriteTarget(destination);
+    replacing_ = ::stat(target_.c_str(), &existing_) == 0;
+    if (replacing_) {
+      // Without write permission a file is read-only, even for the superuser
+      // (as writing into it in place would fail for anyone else).
+      if (!S_ISREG(existing_.st_mode)) Fail(EINVAL);
+      if ((existing_.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) Fail(EACCES);
+    }
+    fd_ = CreateTempFile(FolderOf(target_), path_);
+  }
+  ~TempFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(path_.c_str());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+  int Descriptor() const { return fd_; }
+
+  void Commit() {
+    if (replacing_) {
+      if (::fchmod(fd_, existing_.st_mode & 07777) != 0) Fail(errno);
+      [[maybe_unused]] const int owned = ::fchown(fd_, existing_.st_uid, existing_.st_gid);
+      // What the rename replaces must not be lost to a crash: the new data
+      // is on disk first.
+      if (::fsync(fd_) != 0) Fail(errno);
+    }
+    const int closed = ::close(std::exchange(fd_, -1));
+    if (closed != 0) Fail(errno);
+    if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(errno);
+    committed_ = true;
+  }
+
+  [[noreturn]] void Fail(int error) const {
+    throw Error(Failure("Unable to write", destination_, error));
+  }
+
+ private:
+  std::string destination_, target_, path_;
+  struct stat existing_ {};
+  bool replacing_ = false;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& destination,
+                         const std::function<void(const std::string& tempPath)>& write) {
+  TempFile temp(destination);
+  write(temp.Path());
+  temp.Commit();
+}
+
+void WriteFileAtomically(const std::string& destination, std::string_view content) {
+  TempFile temp(destination);
+  if (!WriteAll(temp.Descriptor(), content)) temp.Fail(errno);
+  temp.Commit();
+}
+
+void SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Error(Failure("Unable to open", path, errno));
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!synced) throw Error(Failure("Unable to write", path, error));
+}
+
+}  // namespace pictavo

@@ -1,0 +1,35 @@
+// Replacing a file only by a complete one: the INI files, the picture
+// writers and the lossless JPEG transforms all write through here.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace pictavo {
+
+// Calls `write` with the path of a new, empty temporary file in the folder of
+// `destination`; when `write` returns, the temporary file is renamed over
+// `destination`. What this guarantees:
+// - `destination` is replaced whole or not at all: when `write` throws, or
+//   anything fails, the temporary file is removed, `destination` is left as
+//   it was and the error propagates (pictavo::Error "Unable to write PATH:
+//   reason" for the file-system failures);
+// - a file that is replaced is on disk before the rename, so a crash cannot
+//   lose both versions; a new file replaces nothing and is not waited for;
+// - a replaced file keeps its permission bits (and, where allowed, its owner
+//   and group);
+// - a file without write permission for us, or that is not a regular file,
+//   is not replaced;
+// - a symbolic link stays a link: the file it names gets the new content.
+void WriteFileAtomically(const std::string& destination,
+                         const std::function<void(const std::string& tempPath)>& write);
+
+// The same with the new content given whole.
+void WriteFileAtomically(const std::string& destination, std::string_view content);
+
+// Waits until the file's data is on disk, before another copy of it is
+// deleted; throws pictavo::Error when it cannot.
+void SyncFile(const std::string& path);
+
+}  // namespace pictavo

@@ -1,0 +1,21 @@
+// Reading a whole file into memory: the INI files, our own codecs and the
+// lossless JPEG transforms all read through here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pictavo {
+
+// The whole content of a regular file. Throws pictavo::Error ("Unable to
+// open PATH: reason", "Unable to read PATH: reason") when it cannot be read,
+// also when PATH is a folder, a device or a pipe.
+std::vector<uint8_t> ReadWholeFile(const std::string& path);
+
+// The same, except that a file that does not exist (nor its folder) gives
+// nullopt instead of an error.
+std::optional<std::vector<uint8_t>> ReadWholeFileIfExists(const std::string& path);
+
+}  // namespace pictavo

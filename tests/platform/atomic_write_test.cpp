@@ -1,0 +1,126 @@
+// The atomic writer's guarantees, for both of its forms, and the whole-file
+// reader.
+#include "platform/atomic_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../support/temp_dir.h"
+#include "platform/error.h"
+#include "platform/read_file.h"
+
+namespace pictavo {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// Both forms of the writer: the content given whole, or written by a
+// callback into the temporary file (checking that it lies beside the target).
+enum class Form { Content, Callback };
+
+void Write(Form form, const std::string& path, const std::string& content) {
+  if (form == Form::Content) return WriteFileAtomically(path, content);
+  WriteFileAtomically(path, [&](const std::string& temp) {
+    EXPECT_TRUE(fs::equivalent(fs::path(temp).parent_path(), fs::path(path).parent_path()));
+    WriteFile(temp, content);
+  });
+}
+
+std::size_t EntriesIn(const fs::path& folder) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++n;
+  return n;
+}
+
+class AtomicWrite : public ::testing::TestWithParam<Form> {};
+
+TEST_P(AtomicWrite, CreatesANewFile) {
+  TempDir dir;
+  Write(GetParam(), dir.File("new.bin"), std::string("a\0b", 3));
+  EXPECT_EQ(ReadFile(dir.File("new.bin")), std::string("a\0b", 3));
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST_P(AtomicWrite, ReplacesKeepingThePermissions) {
+  TempDir dir;
+  const std::string path = dir.File("a.bin");
+  WriteFile(path, "old");
+  ::chmod(path.c_str(), 0640);
+  Write(GetParam(), path, "new");
+  EXPECT_EQ(ReadFile(path), "new");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST_P(AtomicWrite, RefusesAndKeepsWhatItMayNotReplace) {
+  TempDir dir;
+  const std::string readOnly = dir.File("read-only.bin");
+  WriteFile(readOnly, "old");
+  ::chmod(readOnly.c_str(), 0444);
+  fs::create_directory(dir.File("folder.bin"));
+  for (const std::string& path : {readOnly, dir.File("folder.bin"), dir.File("no/such.bin")}) {
+    try {
+      Write(GetParam(), path, "new");
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Unable to", 0), 0u) << e.what();
+    }
+  }
+  EXPECT_EQ(ReadFile(readOnly), "old");
+  EXPECT_TRUE(fs::is_directory(dir.File("folder.bin")));
+  EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}
+
+TEST_P(AtomicWrite, KeepsASymbolicLinkAndWritesWhatItNames) {
+  TempDir dir;
+  WriteFile(dir.File("real.bin"), "old");
+  fs::create_symlink("real.bin", dir.File("link.bin"));
+  Write(GetParam(), dir.File("link.bin"), "new");
+  EXPECT_TRUE(fs::is_symlink(dir.File("link.bin")));
+  EXPECT_EQ(ReadFile(dir.File("real.bin")), "new");
+  EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, AtomicWrite, ::testing::Values(Form::Content, Form::Callback),
+                         [](const auto& info) {
+                           return info.param == Form::Content ? "Content" : "Callback";
+                         });
+
+TEST(AtomicWrite, AFailingWriterLeavesTheDestinationAndNoTemporaryFile) {
+  TempDir dir;
+  const std::string path = dir.File("a.bin");
+  WriteFile(path, "old");
+  EXPECT_THROW(WriteFileAtomically(path,
+                                   [](const std::string& temp) {
+                                     WriteFile(temp, "half");
+                                     throw std::runtime_error("codec failed");
+                                   }),
+               std::runtime_error);
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+TEST(ReadWholeFile, ReadsEveryByteAndRefusesWhatIsNoFile) {
+  TempDir dir;
+  WriteFile(dir.File("a.bin"), std::string("x\0\xFF", 3));
+  EXPECT_EQ(ReadWholeFile(dir.File("a.bin")), (std::vector<uint8_t>{'x', 0, 0xFF}));
+  EXPECT_EQ(ReadWholeFileIfExists(dir.File("a.bin")), (std::vector<uint8_t>{'x', 0, 0xFF}));
+  EXPECT_THROW(ReadWholeFile(dir.File("missing.bin")), Error);
+  EXPECT_EQ(ReadWholeFileIfExists(dir.File("missing.bin")), std::nullopt);
+  EXPECT_EQ(ReadWholeFileIfExists(dir.File("missing/a.bin")), std::nullopt);
+  EXPECT_THROW(ReadWholeFile(dir.Path().string()), Error);
+  EXPECT_THROW(ReadWholeFileIfExists(dir.Path().string()), Error);
+}
+
+}  // namespace
+}  // namespace pictavo
