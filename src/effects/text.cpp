@@ -356,8 +356,10 @@ void DrawTextObject(Image& image, const TextObject& object, TextReduction reduct
   // The scratch picture is 2W x 2H: the text colour everywhere, coverage 0
   // but where glyphs set it to the object's transparency. Glyphs stay
   // inside the usable area, so that the reduction cannot reach past the box.
+  // Only a band of it is made. A picture within the ceiling keeps both of
+  // its sides, doubled, within int.
+  CheckPictureSize(W, H);
   const int64_t sw = int64_t{W} * 2, sh = int64_t{H} * 2;
-  CheckPictureSize(sw, sh);
   auto clipped = [sw, sh](int64_t l, int64_t t, int64_t r, int64_t b) {
     return Rect{
         SaturateToInt(std::clamp<int64_t>(l, 0, sw)), SaturateToInt(std::clamp<int64_t>(t, 0, sh)),
