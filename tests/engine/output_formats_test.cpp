@@ -38,6 +38,14 @@ TEST(OutFormats, RowsAreTheSevenOfTheFormatList) {
   }
 }
 
+TEST(OutFormats, EveryCodecNamesASettingsBagOfTheProcessor) {
+  const TProcessor processor;
+  for (const Codec& codec : kCodecs)
+    EXPECT_NE(processor.SettingsBag(codec.settings), nullptr) << codec.name;
+  EXPECT_EQ(processor.SettingsBag("WEBPSettings"), nullptr);
+  EXPECT_EQ(processor.SettingsBag("JPEGSettings"), &processor.JPEGSettings);
+}
+
 WriterParams ParamsFor(const TProcessor& p, const std::string& ext, WriterParams start = {}) {
   p.SetSaveParams(start, ext);
   return start;
