@@ -1,10 +1,10 @@
 // pictavo: the desktop program's entry, in the order of start-up.
 #include <QApplication>
 #include <QMessageBox>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/processor_thread.h"
 #include "platform/data_folder.h"
 #include "platform/error.h"
 #include "platform/single_instance.h"
@@ -48,15 +48,11 @@ int main(int argc, char** argv) {
   fmMain->show();
   const int rc = app.exec();
 
-  // Runs still going never touch the windows again.
-  TQtRunHost::Instance().Shutdown();
   delete fmMain;
-  if (TProcessorThread::ActiveRuns() > 0) {
-    // A worker still busy with a file must not meet the library state that
-    // ending normally tears down; its output is written to a temporary file
-    // first, so stopping it here damages no picture.
-    std::fflush(nullptr);
-    std::_Exit(rc);
-  }
+  // Runs still going are cancelled and joined; one busy with a large file
+  // for longer than this is left to the end of the process.
+  constexpr std::chrono::milliseconds kRunsLimit{2000};
+  if (!EndRuns(TQtRunHost::Instance(), kRunsLimit))
+    std::fprintf(stderr, "pictavo: a run was still busy when the program ended\n");
   return rc;
 }

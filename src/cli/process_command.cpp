@@ -2,19 +2,19 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "cli/commands.h"
 #include "effects/parallel.h"
 #include "engine/output_naming.h"
 #include "engine/processor.h"
+#include "engine/processor_thread.h"
 
 namespace pictavo::cli {
 
@@ -60,8 +60,6 @@ class TerminalPrompt : public IOverwritePrompt {
     }
   }
 
-  bool NoToAll() const { return noToAll_; }
-
  private:
   OverwriteAnswer Answer(OverwriteAnswer answer) {
     if (answer == OverwriteAnswer::YesToAll) yesToAll_ = true;
@@ -72,7 +70,7 @@ class TerminalPrompt : public IOverwritePrompt {
   Policy policy_;
   std::mutex mutex_;
   bool yesToAll_ = false;
-  std::atomic<bool> noToAll_ = false;
+  bool noToAll_ = false;
 };
 
 // The file count and the current name on stderr, when that is a terminal.
@@ -100,6 +98,27 @@ class ProgressLine {
   std::size_t started_ = 0;
 };
 
+// Prints the error lines of each file as soon as it and every file before
+// it are done, and the progress line as files start.
+class PrintingObserver : public IRunObserver {
+ public:
+  explicit PrintingObserver(ProgressLine& progress) : progress_(progress) {}
+
+  void FileStarted(const std::string& path) override { progress_.Started(path); }
+  void FileDone(std::size_t, const std::vector<std::string>& errorLines) override {
+    for (const std::string& line : errorLines) {
+      std::fprintf(stdout, "%s\n", line.c_str());
+      failed_ = true;
+    }
+    std::fflush(stdout);
+  }
+  bool Failed() const { return failed_; }
+
+ private:
+  ProgressLine& progress_;
+  bool failed_ = false;
+};
+
 // The cores this process may run on (fewer than the machine's when it is
 // pinned with taskset).
 unsigned UsableCores() {
@@ -115,7 +134,7 @@ bool ParseJobs(const std::string& text, unsigned& jobs) {
     if (end != text.size() || value < 1 || value > 256) return false;
     jobs = static_cast<unsigned>(value);
     return true;
-  } catch (...) {
+  } catch (const std::logic_error&) {  // no number, or out of range
     return false;
   }
 }
@@ -163,54 +182,26 @@ int RunProcess(const Args& args) {
     std::fprintf(stderr, "pictavo-cli: cannot read processor file %s\n", processorFile.c_str());
     return 2;
   }
-  TProcessor base;
-  base.LoadFromFile(processorFile);
-  if (policy == Policy::Yes) base.AskOverwrite = false;
+  auto processor = std::make_unique<TProcessor>();
+  processor->LoadFromFile(processorFile);
+  if (policy == Policy::Yes) processor->AskOverwrite = false;
   TerminalPrompt prompt(policy);
-  base.OverwritePrompt = &prompt;
 
-  // Each file is treated whole by ProcessFile on a processor of its own;
-  // error lines are printed in the order of the files as they complete.
+  // A drop's run, with the files treated at once sharing the cores: each
+  // file's own row bands get the rest. No user-interface thread: files that
+  // ask are treated in place too.
   const std::vector<std::string> files(rest.begin() + 1, rest.end());
-  std::vector<std::vector<std::string>> errors(files.size());
-  std::vector<bool> done(files.size(), false);
-  std::mutex mutex;
-  std::condition_variable finished;
-  std::atomic<std::size_t> next = 0;
   ProgressLine progress(files.size());
-
-  // Files at once share the cores: each file's own row bands get the rest.
-  const int threadsPerFile = static_cast<int>(std::max(1u, cores / std::max(1u, jobs)));
-  auto worker = [&] {
-    ThreadLimit limit(threadsPerFile);
-    for (std::size_t i = next++; i < files.size(); i = next++) {
-      TProcessor processor = base;
-      if (!prompt.NoToAll()) {
-        progress.Started(files[i]);
-        processor.ProcessFile(files[i]);
-      }
-      std::lock_guard lock(mutex);
-      errors[i] = std::move(processor.Errors);
-      done[i] = true;
-      finished.notify_all();
-    }
-  };
-  std::vector<std::thread> threads;
-  for (unsigned j = 0; j < std::min<std::size_t>(jobs, files.size()); ++j)
-    threads.emplace_back(worker);
-
-  bool failed = false;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::unique_lock lock(mutex);
-    finished.wait(lock, [&] { return done[i]; });
-    for (const std::string& line : errors[i]) {
-      std::fprintf(stdout, "%s\n", line.c_str());
-      failed = true;
-    }
-    std::fflush(stdout);
-  }
-  for (std::thread& t : threads) t.join();
-  return failed ? 1 : 0;
+  PrintingObserver observer(progress);
+  RunOptions options;
+  options.jobs = jobs;
+  options.threadsPerFile = static_cast<int>(std::max(1u, cores / std::max(1u, jobs)));
+  options.observer = &observer;
+  InPlaceRunHost host;
+  TProcessorThread::Start(processorFile, files, std::move(processor), nullptr, nullptr, host,
+                          &prompt, options)
+      ->Wait();
+  return observer.Failed() ? 1 : 0;
 }
 
 }  // namespace pictavo::cli

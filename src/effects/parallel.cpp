@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -53,7 +54,7 @@ void ParallelRows(int rows, std::size_t rowBytes,
   threads.reserve(static_cast<std::size_t>(bands - 1));
   try {
     for (int band = 1; band < bands; ++band) threads.emplace_back(runBand, band);
-  } catch (...) {
+  } catch (const std::system_error&) {
     // No thread to spare: the calling thread does the remaining bands.
     for (int band = static_cast<int>(threads.size()) + 1; band < bands; ++band) runBand(band);
   }

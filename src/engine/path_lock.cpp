@@ -16,8 +16,9 @@ struct LockedPaths {
 };
 
 LockedPaths& Locked() {
-  static LockedPaths locked;
-  return locked;
+  // Never destroyed: a run may still hold a lock while the program ends.
+  static auto* locked = new LockedPaths;
+  return *locked;
 }
 
 }  // namespace

@@ -1,74 +1,82 @@
 // A run: the worker loop over the dropped files, its progress steps, the
-// cancel flag and the error lines handed back at the end.
+// cancel flag and the error lines handed back at the end; and the record of
+// the runs not yet joined, so that the program can end them when it ends.
 #include "engine/processor_thread.h"
 
+#include <algorithm>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <system_error>
 
+#include "effects/parallel.h"
+#include "engine/output_naming.h"
 #include "engine/processor.h"
 
 namespace pictavo {
 
 namespace {
 
-struct RunCounter {
+struct RunRecord {
   std::mutex mutex;
   std::condition_variable ended;
-  int active = 0;
+  std::vector<std::shared_ptr<TProcessorThread>> runs;  // started, not yet joined
 };
 
-RunCounter& Runs() {
-  static RunCounter runs;
-  return runs;
+RunRecord& Runs() {
+  // Never destroyed: a run still busy when the program leaves main() must
+  // not meet a destroyed record.
+  static auto* runs = new RunRecord;
+  return *runs;
 }
 
-struct Run {
-  std::unique_ptr<TProcessor> processor;
-  std::vector<std::string> files;
-  IProgressBar* bar;
-  IErrorList* errors;
-  IRunHost& host;
+// Joins the threads of the runs that have ended and forgets them. The
+// record's lock is held.
+void JoinEnded(RunRecord& record) {
+  std::erase_if(record.runs, [](const std::shared_ptr<TProcessorThread>& run) {
+    if (!run->Ended()) return false;
+    run->Wait();
+    return true;
+  });
+}
 
-  void Execute() {
-    bool cancelled = false;
-    for (const std::string& file : files) {
-      try {
-        if (bar) {
-          host.RunOnMainThread([&] {
-            bar->SetPosition(bar->Position() + 1);
-            cancelled = bar->Tag() != 0;
-          });
-        }
-        if (cancelled) break;
-        if (!processor->Stopped) {
-          // With the question on, the whole file is treated in the
-          // user-interface thread; after Yes to all the rest runs here.
-          if (processor->AskOverwrite)
-            host.RunOnMainThread([&] { processor->ProcessFile(file); });
-          else
-            processor->ProcessFile(file);
-        }
-      } catch (...) {
-        // One file's trouble never ends the run.
-      }
-      std::this_thread::yield();
-    }
-    host.RunOnMainThread([&] {
-      if (bar) {
-        if (bar->Position() >= bar->Max() || cancelled) bar->SetVisible(false);
-        if (!bar->Visible()) bar->SetPosition(0);
-      }
-      if (errors) errors->Append(processor->Errors);
-    });
-  }
-};
+std::string FailureLine(const std::string& file, const char* what) {
+  return "Processing " + ExtractFileName(file) + " : " + what;
+}
 
 }  // namespace
 
-void TProcessorThread::Start(const std::string& processorFile, std::vector<std::string> files,
-                             std::unique_ptr<TProcessor> processor, IProgressBar* bar,
-                             IErrorList* errors, IRunHost& host, IOverwritePrompt* prompt) {
+TProcessorThread::TProcessorThread(std::unique_ptr<TProcessor> processor,
+                                   std::vector<std::string> files,
+                                   std::shared_ptr<IProgressBar> bar,
+                                   std::shared_ptr<IErrorList> errors, IRunHost& host,
+                                   RunOptions options)
+    : processor_(std::move(processor)),
+      files_(std::move(files)),
+      bar_(std::move(bar)),
+      errors_(std::move(errors)),
+      host_(host),
+      options_(options),
+      earlierErrors_(std::move(processor_->Errors)),
+      fileErrors_(files_.size()),
+      done_(files_.size(), false) {
+  processor_->Errors.clear();
+}
+
+TProcessorThread::~TProcessorThread() {
+  // Runs are forgotten only once joined; this is for a thread that could
+  // not be recorded.
+  if (thread_.joinable()) thread_.detach();
+}
+
+std::shared_ptr<TProcessorThread> TProcessorThread::Start(const std::string& processorFile,
+                                                          std::vector<std::string> files,
+                                                          std::unique_ptr<TProcessor> processor,
+                                                          std::shared_ptr<IProgressBar> bar,
+                                                          std::shared_ptr<IErrorList> errors,
+                                                          IRunHost& host, IOverwritePrompt* prompt,
+                                                          RunOptions options) {
   if (!processor) {
     processor = std::make_unique<TProcessor>();
     processor->LoadFromFile(processorFile);
@@ -84,31 +92,160 @@ void TProcessorThread::Start(const std::string& processorFile, std::vector<std::
       if (errors) errors->Clear();
     }
   }
-  auto run = std::make_unique<Run>(Run{std::move(processor), std::move(files), bar, errors, host});
-  {
-    std::lock_guard lock(Runs().mutex);
-    ++Runs().active;
-  }
-  std::thread([run = std::move(run)]() mutable {
-    run->Execute();
-    run.reset();
-    RunCounter& runs = Runs();
-    {
-      std::lock_guard lock(runs.mutex);
-      --runs.active;
+  std::shared_ptr<TProcessorThread> run(new TProcessorThread(
+      std::move(processor), std::move(files), std::move(bar), std::move(errors), host, options));
+  RunRecord& record = Runs();
+  std::lock_guard lock(record.mutex);
+  JoinEnded(record);
+  // Started under the lock: the run cannot record its end before it is
+  // recorded itself.
+  run->thread_ = std::thread([raw = run.get()] { raw->Execute(); });
+  record.runs.push_back(run);
+  return run;
+}
+
+void TProcessorThread::Execute() {
+  // Further workers share the files; when no thread is to be had the
+  // workers that started take them all.
+  const std::size_t workers =
+      std::max<std::size_t>(1, std::min<std::size_t>(options_.jobs, files_.size()));
+  std::vector<std::thread> helpers;
+  for (std::size_t k = 1; k < workers; ++k) {
+    try {
+      helpers.emplace_back([this] { Work(); });
+    } catch (const std::system_error& e) {
+      std::fprintf(stderr, "pictavo: %zu of %zu workers started: %s\n", k, workers, e.what());
+      break;
     }
-    runs.ended.notify_all();
-  }).detach();
+  }
+  Work();
+  for (std::thread& helper : helpers) helper.join();
+  try {
+    EndOfRun();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pictavo: the end of a run failed: %s\n", e.what());
+  }
+  // The run's state goes now; what the caller keeps is a handle.
+  processor_.reset();
+  bar_.reset();
+  errors_.reset();
+  RunRecord& record = Runs();
+  {
+    std::lock_guard lock(record.mutex);
+    ended_ = true;
+  }
+  record.ended.notify_all();
+}
+
+void TProcessorThread::Work() {
+  std::optional<ThreadLimit> limit;
+  if (options_.threadsPerFile > 0) limit.emplace(options_.threadsPerFile);
+  for (std::size_t i = next_++; i < files_.size(); i = next_++) {
+    try {
+      if (bar_) {
+        bool tagged = false;
+        const bool ran = host_.RunOnMainThread([&] {
+          bar_->SetPosition(bar_->Position() + 1);
+          tagged = bar_->Tag() != 0;
+        });
+        if (!ran || tagged) cancelled_ = true;
+      }
+      if (stop_) cancelled_ = true;
+      if (cancelled_) break;
+      ProcessOne(i);
+    } catch (const std::exception& e) {
+      // One file's trouble never ends the run; it becomes the file's line.
+      std::lock_guard lock(mutex_);
+      fileErrors_[i].push_back(FailureLine(files_[i], e.what()));
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      fileErrors_[i].push_back(FailureLine(files_[i], "unexpected error"));
+    }
+    Done(i);
+    std::this_thread::yield();
+  }
+}
+
+void TProcessorThread::ProcessOne(std::size_t index) {
+  const std::string& file = files_[index];
+  std::optional<TProcessor> processor;
+  {
+    std::lock_guard lock(mutex_);
+    if (processor_->Stopped) return;  // No to all: the rest is skipped
+    processor.emplace(*processor_);
+    if (options_.observer) options_.observer->FileStarted(file);
+  }
+  // With the question on, the whole file is treated in the user-interface
+  // thread; after Yes to all the rest runs here.
+  if (processor->AskOverwrite) {
+    if (!host_.RunOnMainThread([&] { processor->ProcessFile(file); })) {
+      cancelled_ = true;
+      return;
+    }
+  } else {
+    processor->ProcessFile(file);
+  }
+  std::lock_guard lock(mutex_);
+  if (!processor->AskOverwrite) processor_->AskOverwrite = false;  // Yes to all
+  if (processor->Stopped) processor_->Stopped = true;              // No to all
+  auto& lines = fileErrors_[index];
+  lines.insert(lines.end(), processor->Errors.begin(), processor->Errors.end());
+}
+
+void TProcessorThread::Done(std::size_t index) {
+  std::lock_guard lock(mutex_);
+  done_[index] = true;
+  for (; said_ < files_.size() && done_[said_]; ++said_)
+    if (options_.observer) options_.observer->FileDone(said_, fileErrors_[said_]);
+}
+
+void TProcessorThread::EndOfRun() {
+  if (!bar_ && !errors_) return;
+  std::vector<std::string> lines = earlierErrors_;
+  for (const auto& fileLines : fileErrors_)
+    lines.insert(lines.end(), fileLines.begin(), fileLines.end());
+  host_.RunOnMainThread([&] {
+    if (bar_) {
+      if (bar_->Position() >= bar_->Max() || cancelled_) bar_->SetVisible(false);
+      if (!bar_->Visible()) bar_->SetPosition(0);
+    }
+    if (errors_) errors_->Append(lines);
+  });
+}
+
+void TProcessorThread::Wait() {
+  if (!ended_) {
+    RunRecord& record = Runs();
+    std::unique_lock lock(record.mutex);
+    record.ended.wait(lock, [this] { return ended_.load(); });
+  }
+  // The thread has no more to do than to return; one caller joins it.
+  std::lock_guard lock(joinMutex_);
+  if (thread_.joinable()) thread_.join();
 }
 
 int TProcessorThread::ActiveRuns() {
-  std::lock_guard lock(Runs().mutex);
-  return Runs().active;
+  RunRecord& record = Runs();
+  std::lock_guard lock(record.mutex);
+  return static_cast<int>(std::count_if(record.runs.begin(), record.runs.end(),
+                                        [](const auto& run) { return !run->Ended(); }));
 }
 
-void TProcessorThread::WaitForAll() {
-  std::unique_lock lock(Runs().mutex);
-  Runs().ended.wait(lock, [] { return Runs().active == 0; });
+void TProcessorThread::CancelAll() {
+  RunRecord& record = Runs();
+  std::lock_guard lock(record.mutex);
+  for (const auto& run : record.runs) run->Cancel();
+}
+
+bool TProcessorThread::WaitForAll(std::chrono::milliseconds limit) {
+  RunRecord& record = Runs();
+  std::unique_lock lock(record.mutex);
+  const bool all = record.ended.wait_for(lock, limit, [&] {
+    return std::all_of(record.runs.begin(), record.runs.end(),
+                       [](const auto& run) { return run->Ended(); });
+  });
+  JoinEnded(record);
+  return all;
 }
 
 }  // namespace pictavo

@@ -1,9 +1,16 @@
-// A run: one processor over a list of dropped files in a worker thread,
-// with the box's progress bar, cancel flag and error list.
+// A run: one processor over a list of dropped files in a worker thread. The
+// run owns its state (the processor, the files, its cancel flag, the error
+// lines of each file) and reaches the box only through the shared state and
+// the host it was given, never through a widget.
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/run_host.h"
@@ -12,21 +19,97 @@ namespace pictavo {
 
 class TProcessor;
 
+// What a run tells about its files as it goes. Called in the run's worker
+// threads, one call at a time.
+class IRunObserver {
+ public:
+  virtual ~IRunObserver() = default;
+  // A file is about to be processed (not said of files skipped after No to
+  // all, nor of those a cancel left).
+  virtual void FileStarted(const std::string& path) = 0;
+  // The error lines of file `index` (none when it went well), said in the
+  // order of the files: a file is said once it and every one before it are
+  // done.
+  virtual void FileDone(std::size_t index, const std::vector<std::string>& errorLines) = 0;
+};
+
+struct RunOptions {
+  // Files treated at once, each on its own copy of the processor; an
+  // answer to all given for one file holds for the files started after it.
+  unsigned jobs = 1;
+  // The row-band threads one file may use (effects/parallel.h); 0: no cap.
+  int threadsPerFile = 0;
+  IRunObserver* observer = nullptr;  // not owned; may be null
+};
+
 class TProcessorThread {
  public:
   // Called in the user-interface thread. Takes `processor` over, or loads
   // `processorFile` into a new one when `processor` is null; prepares the
   // bar (may be null) and the error list (may be null) and starts the
-  // worker, which frees itself at the end. `prompt` answers the overwrite
-  // question (may be null: the answer is No).
-  static void Start(const std::string& processorFile, std::vector<std::string> files,
-                    std::unique_ptr<TProcessor> processor, IProgressBar* bar, IErrorList* errors,
-                    IRunHost& host, IOverwritePrompt* prompt);
+  // worker, which ends by itself. `prompt` answers the overwrite question
+  // (may be null: the answer is No). `host` and `prompt` must outlive the
+  // run. The caller may keep the returned run or forget it.
+  static std::shared_ptr<TProcessorThread> Start(const std::string& processorFile,
+                                                 std::vector<std::string> files,
+                                                 std::unique_ptr<TProcessor> processor,
+                                                 std::shared_ptr<IProgressBar> bar,
+                                                 std::shared_ptr<IErrorList> errors, IRunHost& host,
+                                                 IOverwritePrompt* prompt, RunOptions options = {});
 
-  // The number of runs not yet ended, and a wait for all of them to end
-  // (never from the user-interface thread: the runs end through it).
+  // Asks the run to stop before its next file; the file under way is
+  // finished, and the end of the run is carried out as after a click on
+  // the bar.
+  void Cancel() { stop_ = true; }
+  bool Ended() const { return ended_; }
+  // Waits for the run to end and joins its thread (never from the
+  // user-interface thread of a host the run calls into: the run ends
+  // through it).
+  void Wait();
+
+  // The number of runs not yet ended.
   static int ActiveRuns();
-  static void WaitForAll();
+  // Cancels every run not yet ended.
+  static void CancelAll();
+  // Waits up to `limit` for every run to end and joins the threads of
+  // those that have; true when none is left.
+  static bool WaitForAll(std::chrono::milliseconds limit);
+
+  ~TProcessorThread();
+  TProcessorThread(const TProcessorThread&) = delete;
+  TProcessorThread& operator=(const TProcessorThread&) = delete;
+
+ private:
+  TProcessorThread(std::unique_ptr<TProcessor> processor, std::vector<std::string> files,
+                   std::shared_ptr<IProgressBar> bar, std::shared_ptr<IErrorList> errors,
+                   IRunHost& host, RunOptions options);
+  void Execute();
+  // One worker: takes the next file until none is left or the run stops.
+  void Work();
+  void ProcessOne(std::size_t index);
+  // Marks a file done and tells the observer what is now in order.
+  void Done(std::size_t index);
+  void EndOfRun();
+
+  std::unique_ptr<TProcessor> processor_;  // answers to all are kept here
+  std::vector<std::string> files_;
+  std::shared_ptr<IProgressBar> bar_;
+  std::shared_ptr<IErrorList> errors_;
+  IRunHost& host_;
+  RunOptions options_;
+
+  std::atomic<bool> stop_ = false;          // cancelled from outside
+  std::atomic<bool> cancelled_ = false;     // the run noticed a cancel
+  std::atomic<std::size_t> next_ = 0;       // the next file to take
+  std::mutex mutex_;                        // guards what follows and the observer calls
+  std::vector<std::string> earlierErrors_;  // lines the processor came with
+  std::vector<std::vector<std::string>> fileErrors_;
+  std::vector<bool> done_;
+  std::size_t said_ = 0;  // files told to the observer
+
+  std::mutex joinMutex_;
+  std::thread thread_;
+  std::atomic<bool> ended_ = false;
 };
 
 }  // namespace pictavo

@@ -1,7 +1,8 @@
 // What a run sees of the user interface: the box's progress bar, its error
 // list, the overwrite question and a synchronous call into the
-// user-interface thread. The desktop program implements these with widgets,
-// the command-line tool and the tests with plain objects.
+// user-interface thread. Runs hold none of these as widgets: the desktop
+// program gives them the box's state (engine/box_state.h), which the widgets
+// draw; the command-line tool and the tests give them plain objects.
 #pragma once
 
 #include <functional>
@@ -46,8 +47,21 @@ class IOverwritePrompt {
 class IRunHost {
  public:
   virtual ~IRunHost() = default;
-  // Runs `fn` in the user-interface thread and waits until it has run.
-  virtual void RunOnMainThread(const std::function<void()>& fn) = 0;
+  // Runs `fn` in the user-interface thread and waits until it has run; an
+  // exception of `fn` reaches the caller. False when the user-interface
+  // thread has ended and `fn` did not run: the run then stops.
+  virtual bool RunOnMainThread(const std::function<void()>& fn) = 0;
+};
+
+// The host of programs without a user-interface thread (the command-line
+// tool): each call runs in place, in the thread that makes it, so files
+// that ask before replacing their outputs are still treated at once.
+class InPlaceRunHost : public IRunHost {
+ public:
+  bool RunOnMainThread(const std::function<void()>& fn) override {
+    fn();
+    return true;
+  }
 };
 
 }  // namespace pictavo

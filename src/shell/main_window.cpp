@@ -48,7 +48,9 @@ TfmMain::TfmMain(TSettings& settings, TDontAskAgain& confirmations, QWidget* par
       confirmations_(confirmations) {
   startRun_ = [](const std::string& processorFile, std::vector<std::string> files,
                  std::unique_ptr<TProcessor> processor, TThinProgressBar* bar, TErrorList* errors) {
-    TProcessorThread::Start(processorFile, std::move(files), std::move(processor), bar, errors,
+    // The run gets the state the bar and the list draw, never the widgets.
+    TProcessorThread::Start(processorFile, std::move(files), std::move(processor),
+                            bar ? bar->State() : nullptr, errors ? errors->State() : nullptr,
                             TQtRunHost::Instance(), &TQtOverwritePrompt::Instance());
   };
   BuildWindow();
@@ -121,9 +123,6 @@ void TfmMain::BuildWindow() {
   connect(BoxQuickProcessor, &TPicBoxWindow::mouseUp, this, &TfmMain::BoxResizeMouseUp);
   Column->AddBox(BoxQuickProcessor, -9);
   BoxQuickProcessor->show();
-
-  retired_ = new QWidget(this);
-  retired_->hide();
 
   BoxPopup = new QMenu(this);
   Setting1 = BoxPopup->addAction(QStringLiteral("设置..."));

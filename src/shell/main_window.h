@@ -132,6 +132,7 @@ class TfmMain : public QWidget {
  private:
   void BuildWindow();
   FaceHandlers Handlers();
+  // Takes the box out of the column and frees it; runs on it go on.
   void RetireBox(TPicBoxWindow* box);
   // Removes the boxes from the box file and the column, then saves the layout.
   void RemoveBoxWindows(const std::vector<TPicBoxWindow*>& boxes);
@@ -148,7 +149,6 @@ class TfmMain : public QWidget {
   QPointer<TfmShowError> fmShowError_;
   RunStarter startRun_;
   QString skin_;
-  QWidget* retired_ = nullptr;  // removed boxes, kept while runs may hold their bars
   QPointer<TPicBoxWindow> popupBox_;
   QPointer<TPicBoxWindow> presetBox_;
   bool readyReported_ = false;

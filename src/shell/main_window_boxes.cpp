@@ -95,12 +95,13 @@ TPicBoxWindow* TfmMain::FindBoxWindow(const QString& name) const {
 }
 
 void TfmMain::RetireBox(TPicBoxWindow* box) {
-  // A run started on the box may still hold its bar and error list, so the
-  // window is taken out of the column and kept, hidden, until the program
-  // ends instead of being freed now.
+  // Runs started on the box hold the state its bar and error list drew,
+  // not the widgets, so the window can go at once; deleted once the event
+  // that removed it is over.
   Column->RemoveBox(box);
-  box->setParent(retired_);
+  box->setParent(this);  // goes with the window if no event loop is left to delete it
   box->hide();
+  box->deleteLater();
 }
 
 void TfmMain::OpenBoxPopup(TPicBoxWindow* box, const QPoint& globalPos) {

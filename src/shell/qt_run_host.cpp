@@ -6,15 +6,12 @@
 #include <QThread>
 #include <chrono>
 #include <exception>
-#include <thread>
+
+#include "engine/processor_thread.h"
 
 namespace pictavo {
 
 namespace {
-
-[[noreturn]] void SleepForever() {
-  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
-}
 
 bool OnMainThread() {
   return QCoreApplication::instance() &&
@@ -28,16 +25,24 @@ TQtRunHost& TQtRunHost::Instance() {
   return *host;
 }
 
-void TQtRunHost::RunOnMainThread(const std::function<void()>& fn) {
-  if (OnMainThread()) {
+bool TQtRunHost::RunOnMainThread(const std::function<void()>& fn) {
+  bool here = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (closing_ || !QCoreApplication::instance()) return false;
+    here = OnMainThread();
+    if (!here) ++pending_;  // the application object stays until it is answered
+  }
+  if (here) {
     // Already in the user-interface thread: a blocking queued call to
     // ourselves would wait for ever.
-    if (!closing_) fn();
-    return;
+    fn();
+    return true;
   }
-  if (closing_ || !QCoreApplication::instance()) SleepForever();
   bool ran = false;
   std::exception_ptr error;
+  // A call still queued when the application object goes is dropped, which
+  // releases this thread as well.
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [&] {
@@ -46,13 +51,42 @@ void TQtRunHost::RunOnMainThread(const std::function<void()>& fn) {
         try {
           fn();
         } catch (...) {
-          error = std::current_exception();
+          error = std::current_exception();  // handed to the worker below
         }
       },
       Qt::BlockingQueuedConnection);
-  // A call dropped unrun means the application object is going away.
-  if (!ran) SleepForever();
+  {
+    std::lock_guard lock(mutex_);
+    --pending_;
+  }
   if (error) std::rethrow_exception(error);
+  return ran;
+}
+
+void TQtRunHost::Shutdown() {
+  std::lock_guard lock(mutex_);
+  closing_ = true;
+}
+
+int TQtRunHost::CallsPending() const {
+  std::lock_guard lock(mutex_);
+  return pending_;
+}
+
+bool EndRuns(TQtRunHost& host, std::chrono::milliseconds limit) {
+  using namespace std::chrono_literals;
+  host.Shutdown();
+  TProcessorThread::CancelAll();
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool ended = false;
+  for (;;) {
+    // Answers the calls the runs posted; each is refused, and its run stops.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ended = TProcessorThread::WaitForAll(10ms);
+    if (ended || std::chrono::steady_clock::now() >= deadline) break;
+  }
+  while (host.CallsPending() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return ended;
 }
 
 TQtOverwritePrompt& TQtOverwritePrompt::Instance() {

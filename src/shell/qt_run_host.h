@@ -1,8 +1,11 @@
 // The user-interface side of a run: synchronous calls into the
-// user-interface thread, and the overwrite question as a message box.
+// user-interface thread, the overwrite question as a message box, and the
+// end of the runs when the program ends.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
 
 #include "engine/run_host.h"
 
@@ -10,25 +13,35 @@ namespace pictavo {
 
 class TQtRunHost : public IRunHost {
  public:
-  // The one host of the program. It is never destroyed, so a run that is
-  // still going when the program ends never meets a dead host.
+  // The host of the program's runs. Never destroyed: a run still busy when
+  // the program leaves main() may call it once more, and is refused.
   static TQtRunHost& Instance();
 
   // In the user-interface thread `fn` runs at once; from a worker it runs
   // there through a blocking queued call. An exception of `fn` reaches the
-  // caller.
-  void RunOnMainThread(const std::function<void()>& fn) override;
+  // caller. After Shutdown nothing runs and the answer is false.
+  bool RunOnMainThread(const std::function<void()>& fn) override;
 
-  // The user-interface thread is ending: from now on a worker's call never
-  // returns (the worker sleeps until the process ends), and calls made in
-  // the user-interface thread do nothing, so no run touches a window that
-  // is being destroyed.
-  void Shutdown() { closing_ = true; }
+  // The user-interface thread is ending: from now on no call runs, so no
+  // run touches a window that is going or opens a question.
+  void Shutdown();
   bool Closing() const { return closing_; }
+  // Calls from workers posted but not yet answered.
+  int CallsPending() const;
 
  private:
+  mutable std::mutex mutex_;
   std::atomic<bool> closing_{false};
+  int pending_ = 0;
 };
+
+// When the program ends: shuts `host` down, cancels every run and waits up
+// to `limit` for them to end, answering (unrun) the calls they make
+// meanwhile; then waits for the calls already posted, so that no worker is
+// left inside Qt. A run still busy with a file after `limit` is left to the
+// end of the process (its output is written to a temporary file first).
+// True when every run has ended. Called in the user-interface thread.
+bool EndRuns(TQtRunHost& host, std::chrono::milliseconds limit);
 
 class TQtOverwritePrompt : public IOverwritePrompt {
  public:

@@ -3,10 +3,19 @@
 
 namespace pictavo {
 
-TErrorList::TErrorList(QWidget* parent) : QListWidget(parent) { hide(); }
+TErrorList::TErrorList(QWidget* parent) : QListWidget(parent) {
+  hide();
+  state_->SetObserver([this] { ShowState(); });
+}
 
-void TErrorList::Append(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) addItem(QString::fromStdString(line));
+TErrorList::~TErrorList() { state_->SetObserver(nullptr); }
+
+void TErrorList::ShowState() {
+  const std::vector<std::string>& lines = state_->Lines();
+  // Lines are only appended between clears: add the new ones, or start over.
+  if (static_cast<std::size_t>(count()) > lines.size()) clear();
+  for (std::size_t i = static_cast<std::size_t>(count()); i < lines.size(); ++i)
+    addItem(QString::fromStdString(lines[i]));
 }
 
 QStringList TErrorList::Lines() const {

@@ -1,23 +1,35 @@
-// A box's hidden list of the error lines of its latest runs.
+// A box's hidden list of the error lines of its latest runs: it shows the
+// box's error lines, which the box's runs append to.
 #pragma once
 
 #include <QListWidget>
 #include <QStringList>
+#include <memory>
 
-#include "engine/run_host.h"
+#include "engine/box_state.h"
 
 namespace pictavo {
 
-class TErrorList : public QListWidget, public IErrorList {
+class TErrorList : public QListWidget {
   Q_OBJECT
 
  public:
   explicit TErrorList(QWidget* parent = nullptr);
+  ~TErrorList() override;
 
-  void Clear() override { clear(); }
-  void Append(const std::vector<std::string>& lines) override;
+  // The lines the runs on this box are given; they outlive the list while
+  // a run holds them.
+  std::shared_ptr<BoxErrors> State() const { return state_; }
+
+  void Clear() { state_->Clear(); }
+  void Append(const std::vector<std::string>& lines) { state_->Append(lines); }
 
   QStringList Lines() const;
+
+ private:
+  void ShowState();
+
+  std::shared_ptr<BoxErrors> state_ = std::make_shared<BoxErrors>();
 };
 
 }  // namespace pictavo

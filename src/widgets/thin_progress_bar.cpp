@@ -9,24 +9,24 @@ namespace pictavo {
 TThinProgressBar::TThinProgressBar(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::PointingHandCursor);
   hide();
+  state_->SetObserver([this] { ShowState(); });
 }
 
-void TThinProgressBar::SetPosition(int position) {
-  position_ = position;
-  update();
-}
+TThinProgressBar::~TThinProgressBar() { state_->SetObserver(nullptr); }
 
-void TThinProgressBar::SetMax(int max) {
-  max_ = max;
+void TThinProgressBar::ShowState() {
+  if (isHidden() == state_->Visible()) setVisible(state_->Visible());
   update();
 }
 
 void TThinProgressBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(200, 200, 200));
-  if (max_ > 0 && position_ > 0) {
+  const int position = state_->Position();
+  const int max = state_->Max();
+  if (max > 0 && position > 0) {
     const int filled =
-        static_cast<int>(static_cast<long long>(width()) * std::min(position_, max_) / max_);
+        static_cast<int>(static_cast<long long>(width()) * std::min(position, max) / max);
     painter.fillRect(0, 0, filled, height(), QColor(40, 110, 210));
   }
 }

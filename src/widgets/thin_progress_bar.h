@@ -1,29 +1,36 @@
-// The thin progress bar of a box: position, maximum, visibility and a tag
-// that is the box's cancel flag; a click on it asks to cancel.
+// The thin progress bar of a box: it draws the box's progress state
+// (position, maximum, visibility and a tag that is the box's cancel flag),
+// which the box's runs share; a click on it asks to cancel.
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
-#include "engine/run_host.h"
+#include "engine/box_state.h"
 
 namespace pictavo {
 
-class TThinProgressBar : public QWidget, public IProgressBar {
+class TThinProgressBar : public QWidget {
   Q_OBJECT
 
  public:
   // Min 0, Max 100, Position 0, Tag 0, hidden while idle.
   explicit TThinProgressBar(QWidget* parent = nullptr);
+  ~TThinProgressBar() override;
 
-  int Position() const override { return position_; }
-  void SetPosition(int position) override;
-  int Max() const override { return max_; }
-  void SetMax(int max) override;
+  // The state the runs on this bar are given; it outlives the bar while a
+  // run holds it.
+  std::shared_ptr<BoxProgress> State() const { return state_; }
+
+  int Position() const { return state_->Position(); }
+  void SetPosition(int position) { state_->SetPosition(position); }
+  int Max() const { return state_->Max(); }
+  void SetMax(int max) { state_->SetMax(max); }
   // The bar's own visibility flag, whatever its parents show.
-  bool Visible() const override { return !isHidden(); }
-  void SetVisible(bool visible) override { setVisible(visible); }
-  int Tag() const override { return tag_; }
-  void SetTag(int tag) override { tag_ = tag; }
+  bool Visible() const { return state_->Visible(); }
+  void SetVisible(bool visible) { state_->SetVisible(visible); }
+  int Tag() const { return state_->Tag(); }
+  void SetTag(int tag) { state_->SetTag(tag); }
 
  signals:
   void clicked();
@@ -33,9 +40,9 @@ class TThinProgressBar : public QWidget, public IProgressBar {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  int position_ = 0;
-  int max_ = 100;
-  int tag_ = 0;
+  void ShowState();
+
+  std::shared_ptr<BoxProgress> state_ = std::make_shared<BoxProgress>();
 };
 
 }  // namespace pictavo

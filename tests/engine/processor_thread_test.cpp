@@ -57,12 +57,13 @@ class FakeErrorList : public IErrorList {
 // Queues the runs' calls; the test thread carries them out with Pump.
 class PumpedHost : public IRunHost {
  public:
-  void RunOnMainThread(const std::function<void()>& fn) override {
+  bool RunOnMainThread(const std::function<void()>& fn) override {
     std::unique_lock lock(mutex_);
     bool done = false;
     queue_.push_back({&fn, &done});
     changed_.notify_all();
     changed_.wait(lock, [&] { return done; });
+    return true;
   }
 
   // Carries out the next call, waiting for one to arrive; false on timeout.
@@ -129,14 +130,17 @@ class ProcessorThreadTest : public ::testing::Test {
 
   TempDir dir;
   PumpedHost host;
-  FakeBar bar;
-  FakeErrorList errors;
+  // Shared with the runs, as a box shares its state with its runs.
+  std::shared_ptr<FakeBar> barState = std::make_shared<FakeBar>();
+  std::shared_ptr<FakeErrorList> errorsState = std::make_shared<FakeErrorList>();
+  FakeBar& bar = *barState;
+  FakeErrorList& errors = *errorsState;
 };
 
 TEST_F(ProcessorThreadTest, BarCountsFilesAndHidesAtTheEnd) {
   const auto files = Pictures(3);
   errors.lines = {"old line"};
-  TProcessorThread::Start("", files, Rotator(), &bar, &errors, host, nullptr);
+  TProcessorThread::Start("", files, Rotator(), barState, errorsState, host, nullptr);
   EXPECT_TRUE(bar.visible);
   EXPECT_EQ(bar.max, 3);
   EXPECT_TRUE(errors.lines.empty());
@@ -149,11 +153,11 @@ TEST_F(ProcessorThreadTest, BarCountsFilesAndHidesAtTheEnd) {
 TEST_F(ProcessorThreadTest, SecondRunSharesTheBar) {
   const auto first = Pictures(3, "a");
   const auto second = Pictures(2, "b");
-  TProcessorThread::Start("", first, Rotator(), &bar, &errors, host, nullptr);
+  TProcessorThread::Start("", first, Rotator(), barState, errorsState, host, nullptr);
   ASSERT_TRUE(host.Pump());  // the first run's first step
   EXPECT_EQ(bar.position, 1);
   errors.lines = {"earlier error"};
-  TProcessorThread::Start("", second, Rotator(), &bar, &errors, host, nullptr);
+  TProcessorThread::Start("", second, Rotator(), barState, errorsState, host, nullptr);
   EXPECT_EQ(bar.max, 5);
   EXPECT_EQ(errors.lines, Lines{"earlier error"});
   host.Finish();
@@ -167,7 +171,7 @@ TEST_F(ProcessorThreadTest, SecondRunSharesTheBar) {
 
 TEST_F(ProcessorThreadTest, CancelIsNoticedBeforeTheNextFile) {
   const auto files = Pictures(10);
-  TProcessorThread::Start("", files, Rotator(), &bar, &errors, host, nullptr);
+  TProcessorThread::Start("", files, Rotator(), barState, errorsState, host, nullptr);
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(host.Pump());
   bar.tag = 1;  // the click while file 4 is processed
   host.Finish();
@@ -182,7 +186,7 @@ TEST_F(ProcessorThreadTest, NoToAllSkipsTheRestWithoutErrors) {
   std::filesystem::create_directory(dir.File("out"));
   for (const std::string& f : files) testing::WriteFile(Output(f), "old");
   ScriptedPrompt prompt({OverwriteAnswer::Yes, OverwriteAnswer::NoToAll});
-  TProcessorThread::Start("", files, Rotator(true), &bar, &errors, host, &prompt);
+  TProcessorThread::Start("", files, Rotator(true), barState, errorsState, host, &prompt);
   host.Finish();
   EXPECT_EQ(prompt.asked.size(), 2u);
   EXPECT_NE(testing::ReadFile(Output(files[0])), "old");
@@ -197,7 +201,7 @@ TEST_F(ProcessorThreadTest, YesToAllMovesTheWorkToTheWorker) {
   std::filesystem::create_directory(dir.File("out"));
   for (const std::string& f : files) testing::WriteFile(Output(f), "old");
   ScriptedPrompt prompt({OverwriteAnswer::YesToAll});
-  TProcessorThread::Start("", files, Rotator(true), &bar, &errors, host, &prompt);
+  TProcessorThread::Start("", files, Rotator(true), barState, errorsState, host, &prompt);
   host.Finish();
   EXPECT_EQ(prompt.asked.size(), 1u);
   for (const std::string& f : files) EXPECT_NE(testing::ReadFile(Output(f)), "old");
@@ -210,7 +214,7 @@ TEST_F(ProcessorThreadTest, ErrorLinesAreAppendedAtTheEnd) {
   testing::WriteFile(dir.File("bad.png"), "not a picture");
   files.insert(files.begin() + 1, dir.File("bad.png"));
   errors.lines = {};
-  TProcessorThread::Start("", files, Rotator(), &bar, &errors, host, nullptr);
+  TProcessorThread::Start("", files, Rotator(), barState, errorsState, host, nullptr);
   host.Finish();
   EXPECT_EQ(errors.lines, Lines{"Processing bad.png : Unknown Image File!"});
 }
@@ -218,14 +222,92 @@ TEST_F(ProcessorThreadTest, ErrorLinesAreAppendedAtTheEnd) {
 TEST_F(ProcessorThreadTest, ProcessorFileIsLoadedOrDefaulted) {
   const auto files = Pictures(1);
   Rotator()->SaveToFile(dir.File("box.dat"));
-  TProcessorThread::Start(dir.File("box.dat"), files, nullptr, nullptr, &errors, host, nullptr);
+  TProcessorThread::Start(dir.File("box.dat"), files, nullptr, nullptr, errorsState, host, nullptr);
   host.Finish();
   EXPECT_TRUE(Exists(Output(files[0])));
   // A missing file gives the defaults: nothing enabled, the picture is
   // written over itself unchanged.
-  TProcessorThread::Start(dir.File("none.dat"), files, nullptr, nullptr, &errors, host, nullptr);
+  TProcessorThread::Start(dir.File("none.dat"), files, nullptr, nullptr, errorsState, host,
+                          nullptr);
   host.Finish();
   EXPECT_TRUE(errors.lines.empty());
+}
+
+}  // namespace
+}  // namespace pictavo
+
+namespace pictavo {
+namespace {
+
+// Asking about file 0 is where the program ends: every run is cancelled
+// while that file is being treated, and the answer lets it be replaced.
+class CancellingPrompt : public IOverwritePrompt {
+ public:
+  OverwriteAnswer Ask(const std::string&) override {
+    TProcessorThread::CancelAll();
+    return OverwriteAnswer::Yes;
+  }
+};
+
+// What a run said about its files, in the order it said it.
+class RecordingObserver : public IRunObserver {
+ public:
+  void FileStarted(const std::string& path) override { started.push_back(path); }
+  void FileDone(std::size_t index, const std::vector<std::string>& lines) override {
+    done.push_back(index);
+    doneLines.insert(doneLines.end(), lines.begin(), lines.end());
+  }
+  std::vector<std::string> started;
+  std::vector<std::size_t> done;
+  Lines doneLines;
+};
+
+TEST_F(ProcessorThreadTest, CancelAllEndsRunsAfterTheirCurrentFileAndJoinsThem) {
+  const auto files = Pictures(4);
+  std::filesystem::create_directory(dir.File("out"));
+  for (const std::string& f : files) testing::WriteFile(Output(f), "old");
+  CancellingPrompt prompt;
+  InPlaceRunHost inPlace;
+  TProcessorThread::Start("", files, Rotator(true), barState, errorsState, inPlace, &prompt);
+  ASSERT_TRUE(TProcessorThread::WaitForAll(std::chrono::seconds(20)));
+  EXPECT_EQ(TProcessorThread::ActiveRuns(), 0);
+  // The file under way is finished; the step that notices the cancel counts.
+  EXPECT_NE(testing::ReadFile(Output(files[0])), "old");
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(testing::ReadFile(Output(files[i])), "old") << i;
+  EXPECT_EQ(bar.positions, (std::vector<int>{1, 2, 0}));
+  EXPECT_FALSE(bar.visible);
+  EXPECT_TRUE(errors.lines.empty());
+}
+
+TEST_F(ProcessorThreadTest, FilesAtOnceAreToldAndListedInFileOrder) {
+  std::vector<std::string> files = Pictures(5);
+  for (int at : {1, 3}) {
+    const std::string bad = dir.File("bad" + std::to_string(at) + ".png");
+    testing::WriteFile(bad, "not a picture");
+    files.insert(files.begin() + at, bad);
+  }
+  RecordingObserver observer;
+  RunOptions options;
+  options.jobs = 3;
+  options.threadsPerFile = 1;
+  options.observer = &observer;
+  InPlaceRunHost inPlace;
+  TProcessorThread::Start("", files, Rotator(), barState, errorsState, inPlace, nullptr, options)
+      ->Wait();
+  const Lines expected{"Processing bad1.png : Unknown Image File!",
+                       "Processing bad3.png : Unknown Image File!"};
+  EXPECT_EQ(observer.done, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(observer.doneLines, expected);
+  EXPECT_EQ(errors.lines, expected);
+  EXPECT_EQ(observer.started.size(), files.size());
+  EXPECT_EQ(bar.max, 7);
+  EXPECT_EQ(bar.positions.back(), 0);
+  EXPECT_FALSE(bar.visible);
+  for (const std::string& f : files) {
+    if (f.find("bad") == std::string::npos) {
+      EXPECT_TRUE(Exists(Output(f))) << f;
+    }
+  }
 }
 
 }  // namespace

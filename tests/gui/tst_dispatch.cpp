@@ -3,13 +3,18 @@
 // real runs, the error markers and the error window, and the Qt host.
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
+#include <chrono>
+#include <memory>
 #include <thread>
 
+#include "engine/box_state.h"
 #include "engine/processor.h"
+#include "engine/processor_thread.h"
 #include "gui_support.h"
 #include "platform/ini_file.h"
 #include "shell/main_window.h"
@@ -145,14 +150,69 @@ class TstDispatch : public QObject {
     DropFiles(resize_, files);
     // The run waits for this thread before its first file.
     QVERIFY(bar_->Visible());
+    QVERIFY(!bar_->isHidden());  // the widget shows what the run set
     QCOMPARE(bar_->Max(), 3);
     QCOMPARE(bar_->Position(), 0);
     QCOMPARE(errors_->count(), 0);
     QVERIFY(WaitForRuns());
     QVERIFY(!bar_->Visible());
+    QVERIFY(bar_->isHidden());
     QCOMPARE(bar_->Position(), 0);
     QCOMPARE(errors_->count(), 0);
     for (const QString& f : files) QCOMPARE(QImage(OutputOf(f)).size(), QSize(8, 6));
+  }
+
+  void removedBoxIsFreedWhileItsRunGoesOn() {
+    QStringList files = Pictures(3);
+    files << NotAPicture(QStringLiteral("bad.txt"));
+    QPointer<TPicBoxWindow> box(resize_);
+    QPointer<TThinProgressBar> bar(bar_);
+    QPointer<TErrorList> list(errors_);
+    std::weak_ptr<BoxProgress> progress = bar_->State();
+    std::weak_ptr<BoxErrors> lines = errors_->State();
+    DropFiles(resize_, files);
+    // The run waits for this thread before its first file.
+    QCOMPARE(TProcessorThread::ActiveRuns(), 1);
+    main_->Remove1Click(resize_);
+    resize_ = nullptr;
+    bar_ = nullptr;
+    errors_ = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(box.isNull());
+    QVERIFY(bar.isNull());
+    QVERIFY(list.isNull());
+    QCOMPARE(TProcessorThread::ActiveRuns(), 1);
+    QVERIFY(!progress.expired() && !lines.expired());  // held by the run alone
+    QVERIFY(WaitForRuns());
+    for (const QString& f : files.mid(0, 3)) QCOMPARE(QImage(OutputOf(f)).size(), QSize(8, 6));
+    // The run took its state with it when it ended.
+    QVERIFY(progress.expired());
+    QVERIFY(lines.expired());
+  }
+
+  void endingTheProgramCancelsAndJoinsABusyRun() {
+    TQtRunHost host;  // the program's own host stays open for the other tests
+    auto progress = std::make_shared<BoxProgress>();
+    auto processor = std::make_unique<TProcessor>();
+    processor->SetRotate(90);
+    processor->OutFolder = out_.toStdString();
+    std::vector<std::string> files;
+    for (const QString& f : Pictures(3)) files.push_back(f.toStdString());
+    TProcessorThread::Start("", files, std::move(processor), progress, nullptr, host, nullptr);
+    // The worker's first step waits in a call to this thread, which is
+    // handling no events.
+    for (int i = 0; i < 4000 && host.CallsPending() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QCOMPARE(host.CallsPending(), 1);
+    QVERIFY(EndRuns(host, std::chrono::seconds(20)));
+    QCOMPARE(TProcessorThread::ActiveRuns(), 0);
+    QCOMPARE(host.CallsPending(), 0);
+    // The call was refused, not run: nothing was counted nor written.
+    QCOMPARE(progress->Position(), 0);
+    QCOMPARE(QDir(out_).entryList(QDir::Files).size(), 0);
+    bool ran = false;
+    QVERIFY(!host.RunOnMainThread([&] { ran = true; }));
+    QVERIFY(!ran);
   }
 
   void secondDropSharesTheBarAndTheList() {
