@@ -52,16 +52,16 @@ TProcessorThread::TProcessorThread(std::unique_ptr<TProcessor> processor,
                                    std::shared_ptr<IProgressBar> bar,
                                    std::shared_ptr<IErrorList> errors, IRunHost& host,
                                    RunOptions options)
-    : processor_(std::move(processor)),
-      files_(std::move(files)),
-      bar_(std::move(bar)),
-      errors_(std::move(errors)),
+    : Processor(std::move(processor)),
+      Files(std::move(files)),
+      ProgressBar(std::move(bar)),
+      ErrorList(std::move(errors)),
       host_(host),
       options_(options),
-      earlierErrors_(std::move(processor_->Errors)),
-      fileErrors_(files_.size()),
-      done_(files_.size(), false) {
-  processor_->Errors.clear();
+      earlierErrors_(std::move(Processor->Errors)),
+      fileErrors_(Files.size()),
+      done_(Files.size(), false) {
+  Processor->Errors.clear();
 }
 
 TProcessorThread::~TProcessorThread() {
@@ -108,7 +108,7 @@ void TProcessorThread::Execute() {
   // Further workers share the files; when no thread is to be had the
   // workers that started take them all.
   const std::size_t workers =
-      std::max<std::size_t>(1, std::min<std::size_t>(options_.jobs, files_.size()));
+      std::max<std::size_t>(1, std::min<std::size_t>(options_.jobs, Files.size()));
   std::vector<std::thread> helpers;
   for (std::size_t k = 1; k < workers; ++k) {
     try {
@@ -126,9 +126,9 @@ void TProcessorThread::Execute() {
     std::fprintf(stderr, "pictavo: the end of a run failed: %s\n", e.what());
   }
   // The run's state goes now; what the caller keeps is a handle.
-  processor_.reset();
-  bar_.reset();
-  errors_.reset();
+  Processor.reset();
+  ProgressBar.reset();
+  ErrorList.reset();
   RunRecord& record = Runs();
   {
     std::lock_guard lock(record.mutex);
@@ -140,54 +140,57 @@ void TProcessorThread::Execute() {
 void TProcessorThread::Work() {
   std::optional<ThreadLimit> limit;
   if (options_.threadsPerFile > 0) limit.emplace(options_.threadsPerFile);
-  for (std::size_t i = next_++; i < files_.size(); i = next_++) {
+  for (std::size_t i = next_++; i < Files.size(); i = next_++) {
     try {
-      if (bar_) {
-        bool tagged = false;
-        const bool ran = host_.RunOnMainThread([&] {
-          bar_->SetPosition(bar_->Position() + 1);
-          tagged = bar_->Tag() != 0;
-        });
-        if (!ran || tagged) cancelled_ = true;
-      }
-      if (stop_) cancelled_ = true;
-      if (cancelled_) break;
+      if (ProgressBar) StepProgress();
+      if (stop_) Cancelled = true;
+      if (Cancelled) break;
       ProcessOne(i);
     } catch (const std::exception& e) {
       // One file's trouble never ends the run; it becomes the file's line.
       std::lock_guard lock(mutex_);
-      fileErrors_[i].push_back(FailureLine(files_[i], e.what()));
+      fileErrors_[i].push_back(FailureLine(Files[i], e.what()));
     } catch (...) {
       std::lock_guard lock(mutex_);
-      fileErrors_[i].push_back(FailureLine(files_[i], "unexpected error"));
+      fileErrors_[i].push_back(FailureLine(Files[i], "unexpected error"));
     }
     Done(i);
     std::this_thread::yield();
   }
 }
 
+void TProcessorThread::StepProgress() {
+  bool tagged = false;
+  const bool ran = host_.RunOnMainThread([&] {
+    ProgressBar->SetPosition(ProgressBar->Position() + 1);
+    tagged = ProgressBar->Tag() != 0;
+  });
+  // A host that no longer runs calls means the program is ending.
+  if (!ran || tagged) Cancelled = true;
+}
+
 void TProcessorThread::ProcessOne(std::size_t index) {
-  const std::string& file = files_[index];
+  const std::string& file = Files[index];
   std::optional<TProcessor> processor;
   {
     std::lock_guard lock(mutex_);
-    if (processor_->Stopped) return;  // No to all: the rest is skipped
-    processor.emplace(*processor_);
+    if (Processor->Stopped) return;  // No to all: the rest is skipped
+    processor.emplace(*Processor);
     if (options_.observer) options_.observer->FileStarted(file);
   }
   // With the question on, the whole file is treated in the user-interface
   // thread; after Yes to all the rest runs here.
   if (processor->AskOverwrite) {
     if (!host_.RunOnMainThread([&] { processor->ProcessFile(file); })) {
-      cancelled_ = true;
+      Cancelled = true;
       return;
     }
   } else {
     processor->ProcessFile(file);
   }
   std::lock_guard lock(mutex_);
-  if (!processor->AskOverwrite) processor_->AskOverwrite = false;  // Yes to all
-  if (processor->Stopped) processor_->Stopped = true;              // No to all
+  if (!processor->AskOverwrite) Processor->AskOverwrite = false;  // Yes to all
+  if (processor->Stopped) Processor->Stopped = true;              // No to all
   auto& lines = fileErrors_[index];
   lines.insert(lines.end(), processor->Errors.begin(), processor->Errors.end());
 }
@@ -195,21 +198,22 @@ void TProcessorThread::ProcessOne(std::size_t index) {
 void TProcessorThread::Done(std::size_t index) {
   std::lock_guard lock(mutex_);
   done_[index] = true;
-  for (; said_ < files_.size() && done_[said_]; ++said_)
+  for (; said_ < Files.size() && done_[said_]; ++said_)
     if (options_.observer) options_.observer->FileDone(said_, fileErrors_[said_]);
 }
 
 void TProcessorThread::EndOfRun() {
-  if (!bar_ && !errors_) return;
+  if (!ProgressBar && !ErrorList) return;
   std::vector<std::string> lines = earlierErrors_;
   for (const auto& fileLines : fileErrors_)
     lines.insert(lines.end(), fileLines.begin(), fileLines.end());
   host_.RunOnMainThread([&] {
-    if (bar_) {
-      if (bar_->Position() >= bar_->Max() || cancelled_) bar_->SetVisible(false);
-      if (!bar_->Visible()) bar_->SetPosition(0);
+    if (ProgressBar) {
+      if (ProgressBar->Position() >= ProgressBar->Max() || Cancelled)
+        ProgressBar->SetVisible(false);
+      if (!ProgressBar->Visible()) ProgressBar->SetPosition(0);
     }
-    if (errors_) errors_->Append(lines);
+    if (ErrorList) ErrorList->Append(lines);
   });
 }
 

@@ -86,20 +86,25 @@ class TProcessorThread {
   void Execute();
   // One worker: takes the next file until none is left or the run stops.
   void Work();
+  // In the user-interface thread: the bar advances, and its tag says
+  // whether to stop.
+  void StepProgress();
+  // The file unless No to all was answered, on a copy of the processor;
+  // in the user-interface thread while the overwrite question is on.
   void ProcessOne(std::size_t index);
   // Marks a file done and tells the observer what is now in order.
   void Done(std::size_t index);
   void EndOfRun();
 
-  std::unique_ptr<TProcessor> processor_;  // answers to all are kept here
-  std::vector<std::string> files_;
-  std::shared_ptr<IProgressBar> bar_;
-  std::shared_ptr<IErrorList> errors_;
+  std::unique_ptr<TProcessor> Processor;  // answers to all are kept here
+  std::vector<std::string> Files;
+  std::shared_ptr<IProgressBar> ProgressBar;
+  std::shared_ptr<IErrorList> ErrorList;
   IRunHost& host_;
   RunOptions options_;
 
   std::atomic<bool> stop_ = false;          // cancelled from outside
-  std::atomic<bool> cancelled_ = false;     // the run noticed a cancel
+  std::atomic<bool> Cancelled = false;      // the run noticed a cancel
   std::atomic<std::size_t> next_ = 0;       // the next file to take
   std::mutex mutex_;                        // guards what follows and the observer calls
   std::vector<std::string> earlierErrors_;  // lines the processor came with
