@@ -10,8 +10,8 @@ packages=(
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev zlib1g-dev libtiff-dev libgif-dev libopenjp2-7-dev
   # text
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  # desktop program, Chinese captions
-  qt6-base-dev fonts-wqy-zenhei
+  # desktop program, Chinese captions, translations (lupdate/lrelease, Qt's own in Chinese)
+  qt6-base-dev fonts-wqy-zenhei qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libbenchmark-dev xvfb xdotool x11-utils openbox dbus pcmanfm-qt imagemagick
   # independent readers that tests use to confirm written files

@@ -1,5 +1,6 @@
 // The faces of the box kinds, built in code in place of template windows.
 // Positions are client coordinates in pixels.
+#include <QCoreApplication>
 #include <QToolButton>
 
 #include "shell/box_icons.h"
@@ -26,8 +27,9 @@ QLabel* Icon(TPicBoxWindow& box, const QString& name, BoxIcon icon, int x, int y
   return label;
 }
 
+// `text` and the hints below are untranslated English texts (BoxText).
 QLabel* Caption(TPicBoxWindow& box, const QString& name, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(text));
+  auto* label = new QLabel(BoxText(text));
   label->setObjectName(name);
   QFont font = label->font();
   font.setBold(true);
@@ -42,7 +44,7 @@ TClickLabel* Picture(TPicBoxWindow& box, const QString& name, BoxIcon icon, QRec
   auto* picture = new TClickLabel;
   picture->setObjectName(name);
   picture->setPixmap(PaintBoxIcon(icon, r.width(), r.height()));
-  picture->setToolTip(QString::fromUtf8(hint));
+  picture->setToolTip(BoxText(hint));
   picture->setCursor(Qt::PointingHandCursor);
   box.Place(picture, r.x(), r.y(), r.width(), r.height());
   if (handler)
@@ -65,7 +67,7 @@ TClickLabel* ValueLabel(TPicBoxWindow& box, const QString& name, QRect r, const 
   palette.setColor(QPalette::WindowText, QColor(58, 58, 58));
   label->setPalette(palette);
   label->setCursor(Qt::PointingHandCursor);
-  label->setToolTip(QString::fromUtf8(hint));
+  label->setToolTip(BoxText(hint));
   box.Place(label, r.x(), r.y(), r.width(), r.height());
   const auto handler = handlers.valueClick;
   if (handler)
@@ -79,12 +81,13 @@ void Common(TPicBoxWindow& box, const QString& suffix, const char* setting, cons
             int markerY, const char* list, const char* bar, QRect barRect, const char* barHint,
             const FaceHandlers& handlers) {
   auto* settings = Picture(box, Name(setting, suffix), BoxIcon::Settings, QRect(117, 2, 12, 12),
-                           "打开设置", handlers.settingClick);
+                           QT_TRANSLATE_NOOP("Boxes", "Open settings"), handlers.settingClick);
   // Box settings are edited in the processor editor; until it is part of
   // the program the picture is shown but not offered.
   settings->setEnabled(static_cast<bool>(handlers.settingClick));
-  auto* errorMarker = Picture(box, Name(marker, suffix), BoxIcon::Error,
-                              QRect(117, markerY, 12, 12), "显示上一次错误", handlers.errorClick);
+  auto* errorMarker =
+      Picture(box, Name(marker, suffix), BoxIcon::Error, QRect(117, markerY, 12, 12),
+              QT_TRANSLATE_NOOP("Boxes", "Show the last errors"), handlers.errorClick);
   errorMarker->hide();
   auto* errors = new TErrorList;
   errors->setObjectName(Name(list, suffix));
@@ -92,7 +95,7 @@ void Common(TPicBoxWindow& box, const QString& suffix, const char* setting, cons
   errors->hide();
   auto* progress = new TThinProgressBar;
   progress->setObjectName(Name(bar, suffix));
-  progress->setToolTip(QString::fromUtf8(barHint));
+  progress->setToolTip(BoxText(barHint));
   box.Place(progress, barRect.x(), barRect.y(), barRect.width(), barRect.height());
   progress->hide();
 }
@@ -103,13 +106,13 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
   Icon(box, Name("imgResizeWidth", suffix), BoxIcon::Width, 0, 1);
   auto* width = new TSpinEdit(1, 9999);
   width->setObjectName(Name("txtResizeWidth", suffix));
-  width->setToolTip(QStringLiteral("设置图片宽度"));
+  width->setToolTip(QCoreApplication::translate("Boxes", "Set the picture width"));
   width->setValue(1024);
   box.Place(width, 16, 0, 43, 19);
   Icon(box, Name("imgResizeHeight", suffix), BoxIcon::Height, 58, 1);
   auto* height = new TSpinEdit(1, 9999);
   height->setObjectName(Name("txtResizeHeight", suffix));
-  height->setToolTip(QStringLiteral("设置图片高度"));
+  height->setToolTip(QCoreApplication::translate("Boxes", "Set the picture height"));
   height->setValue(768);
   box.Place(height, 74, 0, 42, 19);
 
@@ -118,8 +121,9 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
     BoxIcon icon;
     int x;
     const char* hint;
-  } toggles[] = {{"btnProportional", BoxIcon::Proportional, 1, "保持比例"},
-                 {"btnAutoCrop", BoxIcon::AutoCrop, 22, "自动裁剪"}};
+  } toggles[] = {
+      {"btnProportional", BoxIcon::Proportional, 1, QT_TRANSLATE_NOOP("Boxes", "Keep proportions")},
+      {"btnAutoCrop", BoxIcon::AutoCrop, 22, QT_TRANSLATE_NOOP("Boxes", "Auto crop")}};
   for (const auto& t : toggles) {
     auto* button = new QToolButton;
     button->setObjectName(Name(t.name, suffix));
@@ -128,18 +132,18 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
     button->setAutoRaise(true);
     button->setIcon(QIcon(PaintBoxIcon(t.icon, 20, 20)));
     button->setIconSize(QSize(16, 16));
-    button->setToolTip(QString::fromUtf8(t.hint));
+    button->setToolTip(BoxText(t.hint));
     box.Place(button, t.x, 20, 20, 20);
   }
 
   auto* preset = new TClickLabel;
   preset->setObjectName(Name("lblSizePreset", suffix));
-  preset->setText(QStringLiteral("预置尺寸"));
+  preset->setText(QCoreApplication::translate("Boxes", "Preset sizes"));
   QFont font = preset->font();
   font.setUnderline(true);
   preset->setFont(font);
   preset->setCursor(Qt::PointingHandCursor);
-  preset->setToolTip(QStringLiteral("选择预置尺寸"));
+  preset->setToolTip(QCoreApplication::translate("Boxes", "Choose a preset size"));
   box.Place(preset, 45, 24, preset->sizeHint().width(), 12);
   if (const auto handler = handlers.presetClick)
     QObject::connect(preset, &TClickLabel::clicked, preset, [handler, preset] { handler(preset); });
@@ -150,35 +154,52 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
 
 void BuildBCFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
   Icon(box, Name("imgBC", suffix), BoxIcon::Brightness, 2, 7);
-  Caption(box, Name("capBrightness", suffix), "亮度", 25, 1);
-  Caption(box, Name("capContrast", suffix), "对比度", 65, 1);
-  ValueLabel(box, Name("lblBrightness", suffix), QRect(30, 12, 23, 13), "点击设置亮度级别",
-             handlers);
-  ValueLabel(box, Name("lblContrast", suffix), QRect(75, 12, 24, 13), "点击设置对比级别", handlers);
+  // The captions on the boxes are short: 130 pixels hold two or three of
+  // them beside the icon and the settings picture.
+  //: Brightness, short: 40 pixels up to the next caption.
+  Caption(box, Name("capBrightness", suffix), QT_TRANSLATE_NOOP("Boxes", "Bright"), 25, 1);
+  //: Contrast, short: 52 pixels up to the settings picture.
+  Caption(box, Name("capContrast", suffix), QT_TRANSLATE_NOOP("Boxes", "Contr."), 65, 1);
+  ValueLabel(box, Name("lblBrightness", suffix), QRect(30, 12, 23, 13),
+             QT_TRANSLATE_NOOP("Boxes", "Click to set the brightness level"), handlers);
+  ValueLabel(box, Name("lblContrast", suffix), QRect(75, 12, 24, 13),
+             QT_TRANSLATE_NOOP("Boxes", "Click to set the contrast level"), handlers);
   Common(box, suffix, "btnSettingBC", "imgerrbc", 16, "lstErrBC", "ProgBC", QRect(3, 30, 120, 5),
          kFixedBarHint, handlers);
 }
 
 void BuildHSLFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
   Icon(box, Name("imgHSL", suffix), BoxIcon::Hue, 2, 8);
-  Caption(box, Name("capHue", suffix), "灰度", 25, 1);
-  Caption(box, Name("capSat", suffix), "饱和", 53, 1);
-  Caption(box, Name("capLight", suffix), "明度", 81, 1);
-  ValueLabel(box, Name("lblHue", suffix), QRect(26, 14, 22, 13), "点击设置灰度", handlers);
-  ValueLabel(box, Name("lblSat", suffix), QRect(55, 14, 22, 13), "点击设置饱和度", handlers);
-  ValueLabel(box, Name("lblLight", suffix), QRect(83, 14, 22, 13), "点击设置明度", handlers);
+  Caption(box, Name("capHue", suffix), QT_TRANSLATE_NOOP("Boxes", "Hue"), 25, 1);
+  //: Saturation, short: 28 pixels up to the next caption.
+  Caption(box, Name("capSat", suffix), QT_TRANSLATE_NOOP("Boxes", "Sat"), 53, 1);
+  //: Lightness, short: 36 pixels up to the settings picture.
+  Caption(box, Name("capLight", suffix), QT_TRANSLATE_NOOP("Boxes", "Light"), 81, 1);
+  ValueLabel(box, Name("lblHue", suffix), QRect(26, 14, 22, 13),
+             QT_TRANSLATE_NOOP("Boxes", "Click to set the hue"), handlers);
+  ValueLabel(box, Name("lblSat", suffix), QRect(55, 14, 22, 13),
+             QT_TRANSLATE_NOOP("Boxes", "Click to set the saturation"), handlers);
+  ValueLabel(box, Name("lblLight", suffix), QRect(83, 14, 22, 13),
+             QT_TRANSLATE_NOOP("Boxes", "Click to set the lightness"), handlers);
   Common(box, suffix, "btnSettingHSL", "imgerrhsl", 16, "lstErrHSL", "ProgHSL",
          QRect(3, 30, 120, 5), kFixedBarHint, handlers);
 }
 
 void BuildRGBFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
   Icon(box, Name("imgRGB", suffix), BoxIcon::ColorBalance, 2, 8);
-  Caption(box, Name("capRed", suffix), "红", 33, 1);
-  Caption(box, Name("capGreen", suffix), "绿", 61, 1);
-  Caption(box, Name("capBlue", suffix), "蓝", 90, 1);
-  ValueLabel(box, Name("lblRed", suffix), QRect(26, 13, 22, 13), "点击设置红色级别", handlers);
-  ValueLabel(box, Name("lblGreen", suffix), QRect(55, 13, 22, 13), "点击设置绿色级别", handlers);
-  ValueLabel(box, Name("lblBlue", suffix), QRect(83, 13, 22, 13), "点击设置蓝色级别", handlers);
+  // One letter each, centred over its value like a single Chinese character.
+  //: Red, one letter: 28 pixels up to the next caption.
+  Caption(box, Name("capRed", suffix), QT_TRANSLATE_NOOP("Boxes", "R"), 33, 1);
+  //: Green, one letter.
+  Caption(box, Name("capGreen", suffix), QT_TRANSLATE_NOOP("Boxes", "G"), 61, 1);
+  //: Blue, one letter.
+  Caption(box, Name("capBlue", suffix), QT_TRANSLATE_NOOP("Boxes", "B"), 90, 1);
+  ValueLabel(box, Name("lblRed", suffix), QRect(26, 13, 22, 13),
+             QT_TRANSLATE_NOOP("Boxes", "Click to set the red level"), handlers);
+  ValueLabel(box, Name("lblGreen", suffix), QRect(55, 13, 22, 13),
+             QT_TRANSLATE_NOOP("Boxes", "Click to set the green level"), handlers);
+  ValueLabel(box, Name("lblBlue", suffix), QRect(83, 13, 22, 13),
+             QT_TRANSLATE_NOOP("Boxes", "Click to set the blue level"), handlers);
   Common(box, suffix, "btnSettingRGB", "imgerrrgb", 16, "lstErrRGB", "ProgRGB",
          QRect(3, 30, 120, 5), kFixedBarHint, handlers);
 }

@@ -1,6 +1,7 @@
 // The small pictures of the boxes, painted in code.
 #include "shell/box_icons.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -119,7 +120,7 @@ QPixmap PaintBoxIcon(BoxIcon icon, int width, int height) {
       break;
     case BoxIcon::Custom:
       Tile(p, all);
-      Text(p, all, QStringLiteral("自定义"), 11, kInk);
+      Text(p, all, QCoreApplication::translate("Boxes", "Custom"), 11, kInk);
       break;
     case BoxIcon::Width:
     case BoxIcon::Height: {

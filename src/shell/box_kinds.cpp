@@ -1,32 +1,46 @@
 // The kinds of box.
 #include "shell/box_kinds.h"
 
+#include <QCoreApplication>
+
 #include "shell/pic_box_window.h"
 
 namespace pictavo {
 
-const char* const kFixedBarHint = "双击取消当前处理";
-const char* const kClickBarHint = "点击此处取消当前处理";
+const char* const kFixedBarHint =
+    QT_TRANSLATE_NOOP("Boxes", "Double-click to cancel the current processing");
+const char* const kClickBarHint =
+    QT_TRANSLATE_NOOP("Boxes", "Click here to cancel the current processing");
 
 namespace {
 
+// Hints written with "\r\n" keep that break in translation; the box shows
+// it as one line break.
 const BoxKind kBoxKinds[] = {
-    {btResize, "BoxResize", "拖动图片到此处重调图片尺寸", "resize.def", "Resize Pictavo Settings",
-     37, "ProgResize", "lsterrresize", BuildResizeFace, ShowResizeValues, StoreResizeValues},
-    {btColorBalance, "BoxRGB", "拖动图片到此处调整\r\n色彩平衡 (RGB 值)", "rgb.def",
-     "Color Balance Pictavo Settings", 30, "ProgRGB", "lsterrrgb", BuildRGBFace, ShowRGBValues,
-     StoreRGBValues},
-    {btHSL, "BoxHSL", "拖动图片到此处调整\r\n灰度, 饱和度, 明度", "hsl.def",
-     "Hue&Saturation Pictavo Settings", 30, "ProgHSL", "lsterrhsl", BuildHSLFace, ShowHSLValues,
-     StoreHSLValues},
-    {btBC, "BoxBC", "拖动图片到此处调整\r\n亮度和对比度", "bc.def",
-     "Brightness&Contrast Pictavo Settings", 31, "ProgBC", "lsterrBC", BuildBCFace, ShowBCValues,
-     StoreBCValues},
-    {btCustom, "BoxCustom", "自定义处理栏\r\n(拖动图片到此处处理)", nullptr, "自定义处理栏设置", 28,
-     "ProgAdvanceBox", "lsterrcustom", BuildCustomFace, ShowCustomName, nullptr},
+    {btResize, "BoxResize", QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to resize them"),
+     "resize.def", QT_TRANSLATE_NOOP("Boxes", "Resize Pictavo Settings"), 37, "ProgResize",
+     "lsterrresize", BuildResizeFace, ShowResizeValues, StoreResizeValues},
+    {btColorBalance, "BoxRGB",
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to adjust\r\nthe colour balance (RGB values)"),
+     "rgb.def", QT_TRANSLATE_NOOP("Boxes", "Color Balance Pictavo Settings"), 30, "ProgRGB",
+     "lsterrrgb", BuildRGBFace, ShowRGBValues, StoreRGBValues},
+    {btHSL, "BoxHSL",
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to adjust\r\nhue, saturation, lightness"),
+     "hsl.def", QT_TRANSLATE_NOOP("Boxes", "Hue&Saturation Pictavo Settings"), 30, "ProgHSL",
+     "lsterrhsl", BuildHSLFace, ShowHSLValues, StoreHSLValues},
+    {btBC, "BoxBC",
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to adjust\r\nbrightness and contrast"),
+     "bc.def", QT_TRANSLATE_NOOP("Boxes", "Brightness&Contrast Pictavo Settings"), 31, "ProgBC",
+     "lsterrBC", BuildBCFace, ShowBCValues, StoreBCValues},
+    {btCustom, "BoxCustom",
+     QT_TRANSLATE_NOOP("Boxes", "Custom box\r\n(drag pictures here to process them)"), nullptr,
+     QT_TRANSLATE_NOOP("Boxes", "Custom box settings"), 28, "ProgAdvanceBox", "lsterrcustom",
+     BuildCustomFace, ShowCustomName, nullptr},
 };
 
 }  // namespace
+
+QString BoxText(const char* source) { return QCoreApplication::translate("Boxes", source); }
 
 const BoxKind* FindBoxKind(int type) {
   for (const BoxKind& kind : kBoxKinds)
@@ -37,8 +51,7 @@ const BoxKind* FindBoxKind(int type) {
 TPicBoxWindow* CloneBoxWindow(const BoxKind& kind, const QString& name,
                               const FaceHandlers& handlers) {
   auto* box = new TPicBoxWindow(name, kind.clientHeight);
-  box->setToolTip(
-      QString::fromUtf8(kind.hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  box->setToolTip(BoxText(kind.hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   kind.buildFace(*box, name, handlers);
   box->FitToChildren();
   return box;

@@ -24,9 +24,9 @@ struct FaceHandlers {
 struct BoxKind {
   int type;                   // TBoxType
   const char* templateName;   // the template window; copies carry its handlers
-  const char* hint;           // hint of the box window
+  const char* hint;           // hint of the box window, untranslated (BoxText)
   const char* defaultFile;    // first settings of a new box of this kind; null for custom
-  const char* editorCaption;  // caption of the processor editor for this kind
+  const char* editorCaption;  // caption of the processor editor, untranslated (BoxText)
   int clientHeight;
   const char* progressBar;  // name prefix of the box's progress bar
   const char* errorList;    // name prefix of the box's error list
@@ -67,8 +67,13 @@ void StoreHSLValues(TPicBoxWindow& box);
 void StoreBCValues(TPicBoxWindow& box);
 
 // The hint of a progress bar on the fixed boxes and on the custom and quick
-// boxes; a single click cancels on all of them.
+// boxes, untranslated (BoxText); a single click cancels on all of them.
 extern const char* const kFixedBarHint;
 extern const char* const kClickBarHint;
+
+// A text of the boxes (faces, hints, the quick box's buttons) in the
+// program's language; `source` is the English text, marked for translation
+// in the context "Boxes" where it is written.
+QString BoxText(const char* source);
 
 }  // namespace pictavo

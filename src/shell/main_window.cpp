@@ -62,7 +62,7 @@ TfmMain::~TfmMain() { FormDestroy(); }
 void TfmMain::BuildWindow() {
   setObjectName(QStringLiteral("fmMain"));
   // Seen only by the system, for instance in a task list.
-  setWindowTitle(QStringLiteral("Edit pictures in one drag"));
+  setWindowTitle(tr("Edit pictures in one drag"));
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(11);
   setFont(font);
@@ -78,10 +78,12 @@ void TfmMain::BuildWindow() {
   MenuBar->setObjectName(QStringLiteral("MenuBar"));
   MenuBar->setPalette(face);
   MenuBar->setAutoFillBackground(true);
-  mnuFile = MenuBar->addMenu(QStringLiteral("文件"));
-  actClearBoxes = mnuFile->addAction(QStringLiteral("清空处理栏"), this, &TfmMain::TBXItem13Click);
+  mnuFile = MenuBar->addMenu(tr("File"));
+  actClearBoxes = mnuFile->addAction(tr("Clear boxes"), this, &TfmMain::TBXItem13Click);
   mnuFile->addSeparator();
-  actExit = mnuFile->addAction(QStringLiteral("退出"), this, &QWidget::close);
+  actExit = mnuFile->addAction(tr("Exit"), this, &QWidget::close);
+  mnuView = MenuBar->addMenu(tr("View"));
+  BuildLanguageMenu();
 
   Column = new TBoxColumn(TPicBoxWindow::kWidth, this);
   Column->setObjectName(QStringLiteral("pgScroller"));
@@ -125,12 +127,12 @@ void TfmMain::BuildWindow() {
   BoxQuickProcessor->show();
 
   BoxPopup = new QMenu(this);
-  Setting1 = BoxPopup->addAction(QStringLiteral("设置..."));
+  Setting1 = BoxPopup->addAction(tr("Settings..."));
   // Box settings are edited in the processor editor, which is not part of
   // the program yet.
   Setting1->setEnabled(false);
   BoxPopup->addSeparator();
-  Remove1 = BoxPopup->addAction(QStringLiteral("移除"));
+  Remove1 = BoxPopup->addAction(tr("Remove"));
   connect(Remove1, &QAction::triggered, this, [this] {
     if (popupBox_) Remove1Click(popupBox_);
   });
@@ -141,15 +143,15 @@ void TfmMain::BuildWindow() {
     QAction* item = popSize->addAction(QString::fromUtf8(size));
     connect(item, &QAction::triggered, this, [this, item] { PresetSizeClick(item); });
   }
-  popSize->addAction(QStringLiteral("使用桌面分辨率"), this, &TfmMain::UseDesktopResolution1Click);
+  popSize->addAction(tr("Use the desktop resolution"), this, &TfmMain::UseDesktopResolution1Click);
 
-  actHint = new QAction(QStringLiteral("显示提示"), this);
+  actHint = new QAction(tr("Show hints"), this);
   actHint->setCheckable(true);
   actHint->setChecked(true);
-  actAutoSize = new QAction(QStringLiteral("窗口自动尺寸"), this);
+  actAutoSize = new QAction(tr("Auto-size the window"), this);
   actAutoSize->setCheckable(true);
   actAutoSize->setChecked(true);
-  mnuRunStartup = new QAction(QStringLiteral("开机自动运行"), this);
+  mnuRunStartup = new QAction(tr("Start at login"), this);
   mnuRunStartup->setCheckable(true);
 
   tmrTimer = new QTimer(this);

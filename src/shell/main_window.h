@@ -65,7 +65,7 @@ class TfmMain : public QWidget {
   void ArrangeBoxes();
   int NextBoxPos() const;
   void Remove1Click(TPicBoxWindow* box);
-  // "清空处理栏": asks first; the quick box stays.
+  // File menu "Clear boxes": asks first; the quick box stays.
   void TBXItem13Click();
   void BoxResizeMouseUp(TPicBoxWindow* box, Qt::MouseButton button);
   // The box windows of the column, the quick box included, by name.
@@ -83,6 +83,10 @@ class TfmMain : public QWidget {
   void Showerrorclick(QWidget* marker);
   bool ForceForegroundWindow();
 
+  // --- The language menu (main_window_language.cpp)
+  // Stores the chosen "Language"; the program speaks it from its next start.
+  void mnuLanguageClick(QAction* item);
+
   // --- Values of the adjustment boxes (main_window_values.cpp)
   void Showtrackbarclick(QWidget* label);
   void lblSizePresetClick(QWidget* label);
@@ -95,6 +99,8 @@ class TfmMain : public QWidget {
   Tfmtrackbar* fmtrackbar = nullptr;
   QMenuBar* MenuBar = nullptr;
   QMenu* mnuFile = nullptr;
+  QMenu* mnuView = nullptr;
+  QMenu* mnuLanguage = nullptr;  // one check item per value of "Language"
   QMenu* BoxPopup = nullptr;
   QMenu* popSize = nullptr;
   QAction* actClearBoxes = nullptr;
@@ -131,6 +137,7 @@ class TfmMain : public QWidget {
 
  private:
   void BuildWindow();
+  void BuildLanguageMenu();
   FaceHandlers Handlers();
   // Takes the box out of the column and frees it; runs on it go on.
   void RetireBox(TPicBoxWindow* box);

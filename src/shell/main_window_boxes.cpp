@@ -116,8 +116,8 @@ void TfmMain::Remove1Click(TPicBoxWindow* box) {
 }
 
 void TfmMain::TBXItem13Click() {
-  QMessageBox question(QMessageBox::Warning, QStringLiteral("Warning"),
-                       QStringLiteral("Are you sure you want to clear all Pictavo panels?"),
+  QMessageBox question(QMessageBox::Warning, tr("Warning"),
+                       tr("Are you sure you want to clear all Pictavo panels?"),
                        QMessageBox::Yes | QMessageBox::No, this);
   if (question.exec() != QMessageBox::Yes) return;
   std::vector<TPicBoxWindow*> boxes;

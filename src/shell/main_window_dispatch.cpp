@@ -15,13 +15,6 @@
 
 namespace pictavo {
 
-namespace {
-
-constexpr const char* kOverwriteQuestion =
-    "This process will overwrite the original files\r\nDo you want to continue?";
-
-}  // namespace
-
 bool TfmMain::ForceForegroundWindow() {
   if (isMinimized()) showNormal();
   if (isActiveWindow()) return true;
@@ -56,8 +49,9 @@ void TfmMain::BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringLis
   if (!button.setter) return;
 
   const auto answer = confirmations_.Confirm(
-      button.dialog, QString::fromUtf8(button.operation),
-      QString::fromUtf8(kOverwriteQuestion).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+      button.dialog, BoxText(button.operation),
+      tr("This process will overwrite the original files\r\nDo you want to continue?")
+          .replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
       QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, this);
   if (answer != QMessageBox::Yes) return;
 

@@ -98,9 +98,10 @@ OverwriteAnswer TQtOverwritePrompt::Ask(const std::string& path) {
   OverwriteAnswer answer = OverwriteAnswer::No;
   host_.RunOnMainThread([&] {
     QMessageBox box(
-        QMessageBox::Question, QStringLiteral("Confirm"),
-        QStringLiteral("File ") + QString::fromStdString(path) +
-            QStringLiteral(" already exists. Do you want to replace it?"),
+        QMessageBox::Question, QCoreApplication::translate("OverwritePrompt", "Confirm"),
+        QCoreApplication::translate("OverwritePrompt",
+                                    "File %1 already exists. Do you want to replace it?")
+            .arg(QString::fromStdString(path)),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::YesToAll | QMessageBox::NoToAll);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);

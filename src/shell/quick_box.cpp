@@ -1,6 +1,7 @@
 // The quick box: face, hit test and the one-procedure processors.
 #include "shell/quick_box.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 #include "engine/processor.h"
@@ -12,23 +13,39 @@
 namespace pictavo {
 
 const std::array<QuickButton, 9> kQuickButtons = {{
-    {"imgRotateLeft", QRect(0, 0, 24, 24), "拖动图片到此处向左旋转图片 (-90°)", "ProgRotateLeft",
-     QRect(0, 25, 24, 4), "Rotate Left", 1, [](TProcessor& p) { p.SetRotate(270); }},
-    {"imgRotateRight", QRect(26, 0, 24, 24), "拖动图片到此处向右旋转图片 (90°)", "ProgRotateRight",
-     QRect(26, 25, 24, 4), "Rotate Right", 1, [](TProcessor& p) { p.SetRotate(90); }},
-    {"imgRotate180", QRect(52, 0, 24, 24), "拖动图片到此处旋转图片 180°", "ProgRotate180",
-     QRect(52, 25, 24, 4), "Rotate 180", 1, [](TProcessor& p) { p.SetRotate(180); }},
-    {"imgHFlip", QRect(78, 0, 24, 24), "拖动图片到此处水平翻转图片", "ProgHFlip",
-     QRect(78, 25, 24, 4), "Flip Horizontal", 1, [](TProcessor& p) { p.SetFlip(true, false); }},
-    {"imgVFlip", QRect(104, 0, 24, 24), "拖动图片到此处垂直翻转图片", "ProgVFlip",
-     QRect(104, 25, 24, 4), "Flip Vertical", 1, [](TProcessor& p) { p.SetFlip(false, true); }},
-    {"imgAutoLevel", QRect(0, 30, 24, 24), "拖动图片到此处自动处理图片级别", "ProgAutoLevel",
-     QRect(0, 55, 24, 4), "Auto Level", 2, [](TProcessor& p) { p.SetAutoLevel(); }},
-    {"imgAutoContrast", QRect(26, 30, 24, 24), "拖动图片到此处自动调整对比度", "ProgAutoContrast",
-     QRect(26, 55, 24, 4), "Auto Contrast", 3, [](TProcessor& p) { p.SetAutoContrast(); }},
-    {"imgRedEye", QRect(52, 30, 24, 24), "拖动图片到此处自动消除红眼", nullptr, QRect(), nullptr, 0,
-     nullptr},
-    {"imgCustomBox", QRect(78, 30, 50, 24), "拖动图片到此处来自定义处理", "ProgCustomBox",
+    {"imgRotateLeft", QRect(0, 0, 24, 24),
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to rotate them left (-90°)"), "ProgRotateLeft",
+     QRect(0, 25, 24, 4), QT_TRANSLATE_NOOP("Boxes", "Rotate Left"), 1,
+     [](TProcessor& p) { p.SetRotate(270); }},
+    {"imgRotateRight", QRect(26, 0, 24, 24),
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to rotate them right (90°)"), "ProgRotateRight",
+     QRect(26, 25, 24, 4), QT_TRANSLATE_NOOP("Boxes", "Rotate Right"), 1,
+     [](TProcessor& p) { p.SetRotate(90); }},
+    {"imgRotate180", QRect(52, 0, 24, 24),
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to rotate them 180°"), "ProgRotate180",
+     QRect(52, 25, 24, 4), QT_TRANSLATE_NOOP("Boxes", "Rotate 180"), 1,
+     [](TProcessor& p) { p.SetRotate(180); }},
+    {"imgHFlip", QRect(78, 0, 24, 24),
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to flip them horizontally"), "ProgHFlip",
+     QRect(78, 25, 24, 4), QT_TRANSLATE_NOOP("Boxes", "Flip Horizontal"), 1,
+     [](TProcessor& p) { p.SetFlip(true, false); }},
+    {"imgVFlip", QRect(104, 0, 24, 24),
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to flip them vertically"), "ProgVFlip",
+     QRect(104, 25, 24, 4), QT_TRANSLATE_NOOP("Boxes", "Flip Vertical"), 1,
+     [](TProcessor& p) { p.SetFlip(false, true); }},
+    {"imgAutoLevel", QRect(0, 30, 24, 24),
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to level them automatically"), "ProgAutoLevel",
+     QRect(0, 55, 24, 4), QT_TRANSLATE_NOOP("Boxes", "Auto Level"), 2,
+     [](TProcessor& p) { p.SetAutoLevel(); }},
+    {"imgAutoContrast", QRect(26, 30, 24, 24),
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to adjust their contrast automatically"),
+     "ProgAutoContrast", QRect(26, 55, 24, 4), QT_TRANSLATE_NOOP("Boxes", "Auto Contrast"), 3,
+     [](TProcessor& p) { p.SetAutoContrast(); }},
+    {"imgRedEye", QRect(52, 30, 24, 24),
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here to remove red eyes"), nullptr, QRect(), nullptr,
+     0, nullptr},
+    {"imgCustomBox", QRect(78, 30, 50, 24),
+     QT_TRANSLATE_NOOP("Boxes", "Drag pictures here for a custom processing"), "ProgCustomBox",
      QRect(78, 55, 50, 4), nullptr, 0, nullptr},
 }};
 
@@ -54,12 +71,12 @@ TPicBoxWindow* CreateQuickBox(const std::function<void(QWidget*)>& barClick) {
     auto* picture = new QLabel;
     picture->setObjectName(QString::fromUtf8(b.name));
     picture->setPixmap(PaintBoxIcon(kIcons[i], b.rect.width(), b.rect.height()));
-    picture->setToolTip(QString::fromUtf8(b.hint));
+    picture->setToolTip(BoxText(b.hint));
     box->Place(picture, b.rect.x(), b.rect.y(), b.rect.width(), b.rect.height());
     if (!b.bar) continue;
     auto* bar = new TThinProgressBar;
     bar->setObjectName(QString::fromUtf8(b.bar));
-    bar->setToolTip(QString::fromUtf8(kClickBarHint));
+    bar->setToolTip(BoxText(kClickBarHint));
     box->Place(bar, b.barRect.x(), b.barRect.y(), b.barRect.width(), b.barRect.height());
     bar->hide();
     if (barClick)

@@ -18,11 +18,13 @@ class TProcessor;
 struct QuickButton {
   const char* name;  // the picture's object name
   QRect rect;        // client coordinates
-  const char* hint;
-  const char* bar;  // its progress bar's object name; null for none
+  const char* hint;  // untranslated (BoxText)
+  const char* bar;   // its progress bar's object name; null for none
   QRect barRect;
-  const char* operation;  // caption of the confirmation; null: no processor of its own
-  int dialog;             // number of the don't-ask-again confirmation; 0 for none
+  // Caption of the confirmation, untranslated (BoxText); null: no processor
+  // of its own.
+  const char* operation;
+  int dialog;                             // number of the don't-ask-again confirmation; 0 for none
   void (*setter)(TProcessor& processor);  // null for the red-eye and custom buttons
 };
 

@@ -59,6 +59,12 @@ int TSettings::ReadHeight() const { return ReadInt("Height", 300); }
 void TSettings::WriteHeight(int value) { WriteInt("Height", value); }
 int TSettings::ReadLeft() const { return ReadInt("Left", -100); }
 void TSettings::WriteLeft(int value) { WriteInt("Left", value); }
+std::string TSettings::ReadLanguage() const {
+  return IniFile(path_).ReadString(kSection, "Language", "auto");
+}
+void TSettings::WriteLanguage(const std::string& value) {
+  IniFile(path_).WriteString(kSection, "Language", value);
+}
 bool TSettings::ReadMinimizeNotification() const { return ReadBool("MinimizeNotification", true); }
 void TSettings::WriteMinimizeNotification(bool value) { WriteBool("MinimizeNotification", value); }
 int TSettings::ReadOpacity() const { return ReadInt("Opacity", 100); }

@@ -36,6 +36,9 @@ class TSettings {
   void WriteHeight(int value);
   int ReadLeft() const;  // -100: not placed yet
   void WriteLeft(int value);
+  // "auto", "en" or "zh_CN"; read once at start.
+  std::string ReadLanguage() const;
+  void WriteLanguage(const std::string& value);
   bool ReadMinimizeNotification() const;
   void WriteMinimizeNotification(bool value);
   int ReadOpacity() const;

@@ -14,13 +14,13 @@ namespace pictavo {
 
 TfmShowError::TfmShowError(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("fmShowError"));
-  setWindowTitle(QStringLiteral("错误"));
+  setWindowTitle(tr("Error"));
   setModal(false);
   lst = new QListWidget(this);
   lst->setObjectName(QStringLiteral("lst"));
-  lblTotalError = new QLabel(QStringLiteral("总计出错:"), this);
+  lblTotalError = new QLabel(tr("Total errors:"), this);
   lblTotalError->setObjectName(QStringLiteral("lblTotalError"));
-  Button1 = new QPushButton(QStringLiteral("关闭"), this);
+  Button1 = new QPushButton(tr("Close"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   connect(Button1, &QPushButton::clicked, this, &QDialog::close);
 
@@ -48,7 +48,7 @@ void TfmShowError::ShowNonModal() {
 }
 
 void TfmShowError::FormShow() {
-  lblTotalError->setText(QStringLiteral("Total Error: ") + QString::number(lst->count()));
+  lblTotalError->setText(tr("Total Error: ") + QString::number(lst->count()));
 }
 
 void TfmShowError::showEvent(QShowEvent* event) {

@@ -2,10 +2,12 @@
 #include "shell/startup.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 
 #include "platform/data_folder.h"
 #include "platform/user_store.h"
+#include "shell/language.h"
 #include "shell/settings.h"
 #include "widgets/dont_ask_again.h"
 
@@ -22,6 +24,7 @@ AppState PrepareStart() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().height() : 768;
   });
+  InstallLanguage(ResolveLanguage(state.settings->ReadLanguage(), QLocale::system()));
   ForceFolder(TempFolder());
   state.userStore = std::make_unique<UserStore>(UserStore::DefaultPath());
   state.confirmations =

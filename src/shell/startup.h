@@ -21,10 +21,10 @@ struct AppState {
   std::unique_ptr<TDontAskAgain> confirmations;
 };
 
-// In this order: the settings on "Pictavo.ini", TempFolder created, the
-// four confirmations registered ("Rotate", "AutoLevel", "AutoContrast",
-// "RedEye"), SettingsFolder created. Throws pictavo::Error when a folder
-// cannot be created.
+// In this order: the settings on "Pictavo.ini", the language they choose
+// installed, TempFolder created, the four confirmations registered
+// ("Rotate", "AutoLevel", "AutoContrast", "RedEye"), SettingsFolder created.
+// Throws pictavo::Error when a folder cannot be created.
 AppState PrepareStart();
 
 // The name of the lock that keeps a second copy from running.

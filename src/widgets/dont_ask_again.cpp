@@ -2,6 +2,7 @@
 #include "widgets/dont_ask_again.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 
 #include "platform/error.h"
 
@@ -72,7 +73,8 @@ QMessageBox::StandardButton TDontAskAgain::Confirm(int id, const QString& captio
   QMessageBox box(icon, caption, message, buttons, parent);
   QCheckBox* check = nullptr;
   if (!key.empty()) {
-    check = new QCheckBox(QStringLiteral("Do not ask me again"), &box);
+    check =
+        new QCheckBox(QCoreApplication::translate("TDontAskAgain", "Do not ask me again"), &box);
     box.setCheckBox(check);
   }
   box.exec();

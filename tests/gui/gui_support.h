@@ -19,6 +19,7 @@
 
 #include "engine/processor.h"
 #include "engine/processor_thread.h"
+#include "platform/ini_file.h"
 #include "widgets/error_list.h"
 #include "widgets/thin_progress_bar.h"
 
@@ -55,6 +56,12 @@ class TempHome {
  private:
   QTemporaryDir dir_;
 };
+
+// The language the next PrepareStart installs ("en", "zh_CN"), written as
+// the setting "Language"; the other settings of "Pictavo.ini" stay.
+inline void ChooseLanguage(const TempHome& home, const char* language) {
+  IniFile(home.Data().toStdString() + "/Pictavo.ini").WriteString("Window", "Language", language);
+}
 
 inline void WriteText(const QString& path, const QByteArray& text) {
   QFile file(path);
@@ -127,6 +134,8 @@ class MessageBoxAnswer : public QObject {
   bool Seen() const { return seen_; }
   QString Caption() const { return caption_; }
   QString Text() const { return text_; }
+  QString CheckBoxText() const { return checkBoxText_; }
+  QString ButtonText() const { return buttonText_; }
 
  private:
   void Poll() {
@@ -136,11 +145,14 @@ class MessageBoxAnswer : public QObject {
     seen_ = true;
     caption_ = box->windowTitle();
     text_ = box->text();
+    if (box->checkBox()) checkBoxText_ = box->checkBox()->text();
     if (tick_ && box->checkBox()) box->checkBox()->setChecked(true);
-    if (QAbstractButton* b = box->button(button_))
+    if (QAbstractButton* b = box->button(button_)) {
+      buttonText_ = b->text();
       b->click();
-    else
+    } else {
       box->reject();
+    }
   }
 
   QMessageBox::StandardButton button_;
@@ -149,6 +161,8 @@ class MessageBoxAnswer : public QObject {
   bool seen_ = false;
   QString caption_;
   QString text_;
+  QString checkBoxText_;
+  QString buttonText_;  // the caption of the button pressed
 };
 
 // Waits until every run has ended, handling the calls they make into this

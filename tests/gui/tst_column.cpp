@@ -254,6 +254,7 @@ class TstColumn : public QObject {
 
   void popupMenuRemovesTheBoxItWasOpenedOn() {
     WriteText(home_->Settings() + "/box.dat", kBoxFile);
+    ChooseLanguage(*home_, "zh_CN");
     AppState state = PrepareStart();
     TfmMain main(*state.settings, *state.confirmations);
     main.show();

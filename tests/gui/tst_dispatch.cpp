@@ -51,6 +51,8 @@ class TstDispatch : public QObject {
     // The Resize box writes into a folder of its own without asking.
     WriteText(home_->Settings() + "/box1.dat",
               "[General]\nOutFolder=" + out_.toUtf8() + "\nAskOverwrite=0\n");
+    // Chinese captions; the messages built in code stay English.
+    ChooseLanguage(*home_, "zh_CN");
     state_ = std::make_unique<AppState>(PrepareStart());
     main_ = std::make_unique<TfmMain>(*state_->settings, *state_->confirmations);
     errorWindow_ = std::make_unique<TfmShowError>();

@@ -5,6 +5,7 @@
 #include "engine/processor.h"
 #include "gui_support.h"
 #include "platform/user_store.h"
+#include "shell/box_kinds.h"
 #include "shell/main_window.h"
 #include "shell/pic_box_window.h"
 #include "shell/quick_box.h"
@@ -34,6 +35,8 @@ class TstQuickBox : public QObject {
  private slots:
   void init() {
     home_ = std::make_unique<TempHome>();
+    // Chinese hints; the captions of the confirmations stay English.
+    ChooseLanguage(*home_, "zh_CN");
     state_ = std::make_unique<AppState>(PrepareStart());
     main_ = std::make_unique<TfmMain>(*state_->settings, *state_->confirmations);
     quick_ = main_->BoxQuickProcessor;
@@ -88,7 +91,7 @@ class TstQuickBox : public QObject {
       QVERIFY2(picture, b.name);
       QCOMPARE(picture->geometry().translated(-TPicBoxWindow::kBorder, -TPicBoxWindow::kBorder),
                b.rect);
-      QCOMPARE(picture->toolTip(), QString::fromUtf8(b.hint));
+      QCOMPARE(picture->toolTip(), BoxText(b.hint));
       if (!b.bar) continue;
       auto* bar = quick_->findChild<TThinProgressBar*>(QString::fromUtf8(b.bar));
       QVERIFY2(bar, b.bar);

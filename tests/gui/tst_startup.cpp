@@ -61,7 +61,7 @@ class TstStartup : public QObject {
   }
 
   void hintsCanBeSwitchedOff() {
-    WriteText(home_->Data() + "/Pictavo.ini", "[Window]\nBalloonHint=0\n");
+    WriteText(home_->Data() + "/Pictavo.ini", "[Window]\nBalloonHint=0\nLanguage=zh_CN\n");
     AppState state = PrepareStart();
     TfmMain main(*state.settings, *state.confirmations);
     main.show();

@@ -35,6 +35,9 @@ class TstValues : public QObject {
               "[ImageProc]\nResize=1\n[PRM_Resize]\nHeight=20000\nKeepRatio=True\n");
     WriteText(home_->Settings() + "/box2.dat",
               "[ImageProc]\nBC=1\n[PRM_BC]\nBrightness=-12\nContrast=40\nGamma=7\n");
+    // The captions are checked in Chinese; the preset sizes are data in
+    // every language.
+    ChooseLanguage(*home_, "zh_CN");
     state_ = std::make_unique<AppState>(PrepareStart());
     main_ = std::make_unique<TfmMain>(*state_->settings, *state_->confirmations);
     main_->show();

@@ -1,0 +1,36 @@
+// The language of the desktop program: the setting "Language" resolved
+// against the desktop's locale, and the translators that make tr() speak it.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <array>
+#include <string>
+
+namespace pictavo {
+
+// The values of the setting "Language", in the order the menu lists them.
+inline constexpr const char* kLanguageAuto = "auto";
+inline constexpr const char* kLanguageEnglish = "en";
+inline constexpr const char* kLanguageChinese = "zh_CN";
+inline constexpr std::array<const char*, 3> kLanguageSettings = {kLanguageAuto, kLanguageEnglish,
+                                                                 kLanguageChinese};
+
+// The language a setting names, "en" or "zh_CN". "auto", and any value the
+// program does not know, follow `system`: Chinese for every Chinese locale,
+// English for all others.
+std::string ResolveLanguage(const std::string& setting, const QLocale& system);
+
+// The setting as the menu offers it: one of kLanguageSettings ("auto" for
+// an unknown value).
+std::string NormalizeLanguageSetting(const std::string& setting);
+
+// From now on tr() speaks `language` ("en" or "zh_CN"), and so do Qt's own
+// dialogs; the translators of an earlier call are taken away first.
+void InstallLanguage(const std::string& language);
+
+// How the language menu names a setting: the automatic choice in the
+// current language, each language in its own.
+QString LanguageName(const std::string& setting);
+
+}  // namespace pictavo
