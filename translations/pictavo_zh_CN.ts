@@ -250,6 +250,45 @@ brightness and contrast</source>
     </message>
 </context>
 <context>
+    <name>Positions</name>
+    <message>
+        <source>Center</source>
+        <translation>居中对齐</translation>
+    </message>
+    <message>
+        <source>Top Left</source>
+        <translation>顶部靠左</translation>
+    </message>
+    <message>
+        <source>Top Center</source>
+        <translation>顶部居中</translation>
+    </message>
+    <message>
+        <source>Top Right</source>
+        <translation>顶部靠右</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左对齐</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右对齐</translation>
+    </message>
+    <message>
+        <source>Bottom Left</source>
+        <translation>底部靠左</translation>
+    </message>
+    <message>
+        <source>Bottom Center</source>
+        <translation>底部居中</translation>
+    </message>
+    <message>
+        <source>Bottom Right</source>
+        <translation>底部靠右</translation>
+    </message>
+</context>
+<context>
     <name>TDontAskAgain</name>
     <message>
         <source>Do not ask me again</source>

@@ -2,12 +2,14 @@
 // choose it, every window reads in it (the Chinese captions exactly as the
 // program has always shown them), and the View menu stores a new choice.
 #include <QActionGroup>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 #include <functional>
 
+#include "effects/overlay.h"
 #include "gui_support.h"
 #include "platform/ini_file.h"
 #include "shell/language.h"
@@ -17,6 +19,7 @@
 #include "shell/settings.h"
 #include "shell/show_error.h"
 #include "shell/startup.h"
+#include "widgets/named_items.h"
 
 using namespace pictavo;
 using namespace pictavo::test;
@@ -354,6 +357,44 @@ class TstLanguage : public QObject {
       }
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+  }
+
+  // A position list shows captions and keeps the names processor files
+  // store, whatever the language.
+  void positionListsShowCaptionsAndStoreNames_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("Chinese") << "zh_CN" << QStringList{"居中对齐", "顶部靠左", "顶部居中",
+                                                       "顶部靠右", "左对齐",   "右对齐",
+                                                       "底部靠左", "底部居中", "底部靠右"};
+    QTest::newRow("English") << "en" << QStringList{"Center",      "Top Left",      "Top Center",
+                                                    "Top Right",   "Left",          "Right",
+                                                    "Bottom Left", "Bottom Center", "Bottom Right"};
+  }
+  void positionListsShowCaptionsAndStoreNames() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, captions);
+    InstallLanguage(language.toStdString());
+    QComboBox list;
+    FillPositions(list);
+    QStringList shown, stored;
+    for (int i = 0; i < list.count(); ++i) {
+      shown << list.itemText(i);
+      stored << list.itemData(i).toString();
+    }
+    QCOMPARE(shown, captions);
+    QStringList names;
+    for (const TPosition& p : PositionNames) names << QString::fromUtf8(p.Name);
+    QCOMPARE(stored, names);
+
+    SelectName(list, "Top Right");
+    QCOMPARE(list.currentText(), captions.at(3));
+    list.setCurrentIndex(list.findText(captions.at(7)));
+    QCOMPARE(SelectedName(list), std::string("Bottom Center"));
+    SelectName(list, "top right");  // names are compared exactly
+    QCOMPARE(list.currentIndex(), -1);
+    QCOMPARE(SelectedName(list), std::string());
+    QCOMPARE(PositionCaption("Nowhere"), QStringLiteral("Nowhere"));
   }
 
   void languageMenuStoresTheChoiceForTheNextStart() {
