@@ -17,35 +17,13 @@ done
 WORK=$(mktemp -d /tmp/pictavo-e2e.XXXXXX)
 mkdir -p "$ART" "$WORK/home" "$WORK/pics" "$WORK/out" "$WORK/data/Settings"
 install -d -m 700 "$WORK/runtime"
-PIDS=()
-FAILS=0
-log() { printf '[e2e] %s\n' "$*"; }
-ok() { printf '[ OK ] %s\n' "$*"; }
-bad() { printf '[FAIL] %s\n' "$*"; FAILS=$((FAILS + 1)); }
-stop_pid() { # PID: ask it to end, then force it after 3 s, and reap it
-  kill "$1" 2>/dev/null || return 0
-  local n
-  for n in $(seq 15); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
-  kill -KILL "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
+. "$(dirname "$0")/e2e_lib.sh"
 cleanup() {
-  local i
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}"; done
+  stop_all
   mkdir -p "$ART/logs" && cp "$WORK"/*.out "$WORK"/*.err "$ART/logs/" 2>/dev/null
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-wait_for() { # SECONDS CMD...: poll CMD every 0.2 s until it succeeds
-  local end=$((SECONDS + $1)); shift
-  until "$@" >/dev/null 2>&1; do ((SECONDS >= end)) && return 1; sleep 0.2; done
-}
-start_bg() { # NAME CMD...: start as a child of this script
-  local name=$1; shift
-  "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" &
-  PIDS+=($!)
-  eval "PID_$name=$!"
-}
 size_of() { /usr/bin/identify -format '%w %h' "$1" 2>/dev/null; }
 has_size() { [ "$(size_of "$1")" = "$2" ]; }
 
@@ -94,18 +72,13 @@ AutoCrop=False
 PROC
 
 # ---------------------------------------------------------------- X session
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.out" 2>&1 &
-PIDS+=($!)
-wait_for 10 test -s "$WORK/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-DISPLAY=":$(head -1 "$WORK/display")"
-export DISPLAY
+start_x
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/dbus.addr" >/dev/null 2>&1 &
 PIDS+=($!)
 wait_for 5 test -s "$WORK/dbus.addr" || { echo "FAIL: dbus-daemon did not start"; exit 1; }
 DBUS_SESSION_BUS_ADDRESS=$(head -1 "$WORK/dbus.addr")
 export DBUS_SESSION_BUS_ADDRESS
-start_bg openbox openbox
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || bad "openbox not up"
+start_openbox
 
 # ---------------------------------------------------------------- pictavo
 APPLOG=$WORK/app.out

@@ -17,40 +17,19 @@ done
 WORK=$(mktemp -d /tmp/pictavo-strip.XXXXXX)
 mkdir -p "$ART" "$WORK/home"
 install -d -m 700 "$WORK/runtime"
-PIDS=()
-FAILS=0
-ok() { printf '[ OK ] %s\n' "$*"; }
-bad() { printf '[FAIL] %s\n' "$*"; FAILS=$((FAILS + 1)); }
-stop_pid() { # PID: ask it to end, then force it after 3 s, and reap it
-  kill "$1" 2>/dev/null || return 0
-  local n
-  for n in $(seq 15); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
-  kill -KILL "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-}
+. "$(dirname "$0")/e2e_lib.sh"
 cleanup() {
-  local i
-  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do stop_pid "${PIDS[i]}"; done
+  stop_all
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-wait_for() { # SECONDS CMD...: poll CMD every 0.2 s until it succeeds
-  local end=$((SECONDS + $1)); shift
-  until "$@" >/dev/null 2>&1; do ((SECONDS >= end)) && return 1; sleep 0.2; done
-}
 
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
        XDG_RUNTIME_DIR=$WORK/runtime PICTAVO_E2E=1 QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.out" 2>&1 &
-PIDS+=($!)
-wait_for 10 test -s "$WORK/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-DISPLAY=":$(head -1 "$WORK/display")"
-export DISPLAY
-openbox >"$WORK/openbox.out" 2>&1 &
-PIDS+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || bad "openbox not up"
+start_x
+start_openbox
 
 for lang in en zh_CN; do
   data=$WORK/data-$lang
@@ -67,12 +46,11 @@ for lang in en zh_CN; do
   } >"$data/Settings/box.dat"
   printf '[General]\nDescription=Web pictures\n' >"$data/Settings/box5.dat"
 
-  out=$WORK/app-$lang.out
-  PICTAVO_HOME=$data "$APP" >"$out" 2>"$WORK/app-$lang.err" &
-  pid=$!
-  PIDS+=($pid)
+  start_bg "app_$lang" env PICTAVO_HOME="$data" "$APP"
+  eval "pid=\$PID_app_$lang"
+  out=$WORK/app_$lang.out
   if ! wait_for 20 grep -q '^READY' "$out"; then
-    bad "$lang: pictavo printed no READY"; cat "$WORK/app-$lang.err"; continue
+    bad "$lang: pictavo printed no READY"; cat "$WORK/app_$lang.err"; continue
   fi
   sleep 0.5  # let the window manager settle
   widths=$(grep '^GEOM ' "$out" | awk '{print $5}' | sort -u | tr '\n' ' ')
@@ -91,6 +69,4 @@ for lang in en zh_CN; do
   stop_pid "$pid"
 done
 
-[ "$FAILS" = 0 ] && { echo "e2e: all checks passed"; exit 0; }
-echo "e2e: $FAILS check(s) failed"
-exit 1
+finish
