@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
 
@@ -42,10 +43,15 @@ std::string NormalizeLanguageSetting(const std::string& setting) {
   return kLanguageAuto;
 }
 
-std::string ResolveLanguage(const std::string& setting, const QLocale& system) {
+std::string ResolveLanguage(const std::string& setting, const QStringList& desktopLanguages) {
   const std::string chosen = NormalizeLanguageSetting(setting);
   if (chosen != kLanguageAuto) return chosen;
-  return system.language() == QLocale::Chinese ? kLanguageChinese : kLanguageEnglish;
+  for (const QString& name : desktopLanguages) {
+    const QLocale::Language language = QLocale(name).language();
+    if (language == QLocale::Chinese) return kLanguageChinese;
+    if (language == QLocale::English) return kLanguageEnglish;
+  }
+  return kLanguageEnglish;
 }
 
 void InstallLanguage(const std::string& language) {

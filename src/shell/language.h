@@ -2,8 +2,8 @@
 // against the desktop's locale, and the translators that make tr() speak it.
 #pragma once
 
-#include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <string>
 
@@ -17,9 +17,11 @@ inline constexpr std::array<const char*, 3> kLanguageSettings = {kLanguageAuto, 
                                                                  kLanguageChinese};
 
 // The language a setting names, "en" or "zh_CN". "auto", and any value the
-// program does not know, follow `system`: Chinese for every Chinese locale,
-// English for all others.
-std::string ResolveLanguage(const std::string& setting, const QLocale& system);
+// program does not know, follow the desktop: the first of its languages in
+// order of preference (QLocale::system().uiLanguages(), from $LANGUAGE,
+// $LC_ALL, $LC_MESSAGES or $LANG) that the program speaks, Chinese standing
+// for every Chinese locale; English when it speaks none of them.
+std::string ResolveLanguage(const std::string& setting, const QStringList& desktopLanguages);
 
 // The setting as the menu offers it: one of kLanguageSettings ("auto" for
 // an unknown value).

@@ -24,7 +24,7 @@ AppState PrepareStart() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().height() : 768;
   });
-  InstallLanguage(ResolveLanguage(state.settings->ReadLanguage(), QLocale::system()));
+  InstallLanguage(ResolveLanguage(state.settings->ReadLanguage(), QLocale::system().uiLanguages()));
   ForceFolder(TempFolder());
   state.userStore = std::make_unique<UserStore>(UserStore::DefaultPath());
   state.confirmations =

@@ -231,48 +231,30 @@ class TstLanguage : public QObject {
 
   void settingAndDesktopChooseTheLanguage_data() {
     QTest::addColumn<QString>("setting");
-    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QStringList>("desktop");  // its languages, the preferred first
     QTest::addColumn<QString>("language");
-    QTest::newRow("auto, Chinese desktop") << "auto"
-                                           << "zh_CN"
-                                           << "zh_CN";
-    QTest::newRow("auto, Taiwanese Chinese desktop") << "auto"
-                                                     << "zh_TW"
-                                                     << "zh_CN";
-    QTest::newRow("auto, Singapore Chinese desktop") << "auto"
-                                                     << "zh_SG"
-                                                     << "zh_CN";
-    QTest::newRow("auto, English desktop") << "auto"
-                                           << "en_US"
-                                           << "en";
-    QTest::newRow("auto, German desktop") << "auto"
-                                          << "de_DE"
-                                          << "en";
-    QTest::newRow("auto, C locale") << "auto"
-                                    << "C"
-                                    << "en";
-    QTest::newRow("English on a Chinese desktop") << "en"
-                                                  << "zh_CN"
-                                                  << "en";
-    QTest::newRow("Chinese on an English desktop") << "zh_CN"
-                                                   << "en_US"
-                                                   << "zh_CN";
-    QTest::newRow("case does not matter") << "ZH_cn"
-                                          << "en_US"
-                                          << "zh_CN";
-    QTest::newRow("unknown value follows the desktop") << "fr"
-                                                       << "zh_CN"
-                                                       << "zh_CN";
-    QTest::newRow("empty value follows the desktop") << ""
-                                                     << "en_GB"
-                                                     << "en";
+    QTest::newRow("auto, Chinese desktop") << "auto" << QStringList{"zh-CN"} << "zh_CN";
+    QTest::newRow("auto, Taiwanese Chinese desktop") << "auto" << QStringList{"zh-TW"} << "zh_CN";
+    QTest::newRow("auto, traditional script") << "auto" << QStringList{"zh-Hant-HK"} << "zh_CN";
+    QTest::newRow("auto, English desktop") << "auto" << QStringList{"en-US", "en"} << "en";
+    QTest::newRow("auto, German desktop") << "auto" << QStringList{"de-DE", "de"} << "en";
+    QTest::newRow("auto, German before Chinese")
+        << "auto" << QStringList{"de-DE", "zh-CN"} << "zh_CN";
+    QTest::newRow("auto, English before Chinese")
+        << "auto" << QStringList{"en-GB", "zh-CN"} << "en";
+    QTest::newRow("auto, C locale") << "auto" << QStringList{"C"} << "en";
+    QTest::newRow("auto, no languages") << "auto" << QStringList{} << "en";
+    QTest::newRow("English on a Chinese desktop") << "en" << QStringList{"zh-CN"} << "en";
+    QTest::newRow("Chinese on an English desktop") << "zh_CN" << QStringList{"en-US"} << "zh_CN";
+    QTest::newRow("case does not matter") << "ZH_cn" << QStringList{"en-US"} << "zh_CN";
+    QTest::newRow("unknown value follows the desktop") << "fr" << QStringList{"zh-CN"} << "zh_CN";
+    QTest::newRow("empty value follows the desktop") << "" << QStringList{"en-GB"} << "en";
   }
   void settingAndDesktopChooseTheLanguage() {
     QFETCH(QString, setting);
-    QFETCH(QString, desktop);
+    QFETCH(QStringList, desktop);
     QFETCH(QString, language);
-    QCOMPARE(QString::fromStdString(ResolveLanguage(setting.toStdString(), QLocale(desktop))),
-             language);
+    QCOMPARE(QString::fromStdString(ResolveLanguage(setting.toStdString(), desktop)), language);
   }
 
   void settingIsAutoUnlessStored() {
