@@ -1,8 +1,11 @@
 // Processing one file: output path, the general and the lossless paths,
 // the overwrite question, kept dates and the removal of replaced sources.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "effects/geometry_params.h"
 #include "engine/flatten.h"
@@ -40,12 +43,18 @@ bool FolderExists(const std::string& folder) {
 }
 
 // The output folder by the "<SrcFolder>" rule, with its final separator;
-// missing levels of a sub-path are created.
+// missing levels of a sub-path are created. An empty one is the source's
+// folder; a relative fixed one would depend on the folder the program was
+// started in, and is refused.
 std::string OutputFolder(const std::string& outFolder, const std::string& fileName) {
   static constexpr std::string_view kSrcFolder = "<SrcFolder>";
-  if (outFolder.find(kSrcFolder) == std::string::npos) return outFolder;
+  const bool inSource = outFolder.empty() || outFolder.find(kSrcFolder) != std::string::npos;
+  if (!inSource && outFolder.front() != '/')
+    throw Error("Output folder " + outFolder + " is not an absolute path");
+  if (!inSource) return outFolder;
   std::string folder = ExtractFilePath(fileName);
   if (folder.empty()) folder = "./";
+  if (outFolder.empty()) return folder;
   for (const std::string& name :
        SplitFolderPath(std::string_view(outFolder).substr(kSrcFolder.size()))) {
     folder += name + "/";
@@ -65,6 +74,28 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+// A claim on an output for the time it is written; given up unless the
+// file was written.
+class TProcessor::OutputClaim {
+ public:
+  OutputClaim(TProcessor& processor, const std::string& output, const std::string& source,
+              bool preview)
+      : outputs_(preview ? nullptr : &processor.Outputs), output_(output) {
+    if (outputs_) outputs_->Claim(output, source);
+  }
+  ~OutputClaim() {
+    if (outputs_ && !kept_) outputs_->Release(output_);
+  }
+  OutputClaim(const OutputClaim&) = delete;
+  OutputClaim& operator=(const OutputClaim&) = delete;
+  void Keep() { kept_ = true; }
+
+ private:
+  RunOutputs* outputs_;
+  std::string output_;
+  bool kept_ = false;
+};
 
 bool TProcessor::IsImageExt(std::string_view ext) {
   return CodecForExtension(ext, ExtensionUse::Process) != nullptr;
@@ -95,10 +126,11 @@ void TProcessor::ProcessFile(const std::string& fileName) {
     const std::optional<FileDateTime> dateTime = GetFileDateTime(fileName);
     const std::string outName = Rename ? ExpandRenamePattern(fileName) : ExtractBaseName(fileName);
     std::string folder = OutputFolder(OutFolder, fileName);
-    if (folder.empty() || folder.back() != '/') folder += '/';
+    if (folder.back() != '/') folder += '/';
     if (!FolderExists(folder)) throw Error("Folder " + folder + " doesn't exist");
+    if (Outputs.FirstVisit(folder)) RemoveStaleTempFiles(folder);
     std::string written;
-    if (ProcessImage(fileName, folder + outName + ext, &written) && KeepDateTime && dateTime)
+    if (WriteOutput(fileName, folder, outName + ext, &written, false) && KeepDateTime && dateTime)
       SetFileDateTime(written, *dateTime);
   } catch (const std::exception& e) {
     Errors.push_back("Processing " + name + " : " + e.what());
@@ -125,22 +157,31 @@ bool TProcessor::TakesLosslessPath(const std::string& srcFile, const std::string
 
 bool TProcessor::ProcessImage(const std::string& srcFile, const std::string& dstFile,
                               std::string* writtenPath, bool preview) {
+  return WriteOutput(srcFile, ExtractFilePath(dstFile), ExtractFileName(dstFile), writtenPath,
+                     preview);
+}
+
+bool TProcessor::WriteOutput(const std::string& srcFile, const std::string& folder,
+                             const std::string& name, std::string* writtenPath, bool preview) {
   Stopped = false;
-  std::string finalPath = dstFile;
-  const bool written = TakesLosslessPath(srcFile, dstFile) ? TransformLosslessly(srcFile, dstFile)
-                                                           : ProcessGeneralPath(srcFile, finalPath);
+  std::string finalPath = folder + name;
+  const bool written = TakesLosslessPath(srcFile, finalPath)
+                           ? TransformLosslessly(srcFile, finalPath, preview)
+                           : ProcessGeneralPath(srcFile, folder, name, finalPath, preview);
+  if (writtenPath) *writtenPath = finalPath;
   // A source is removed only once its replacement is complete, and never
   // when the output is the source itself.
   if (written && !preview && OutputAction == 1 && !SamePathIgnoringCase(srcFile, finalPath) &&
       !SameFile(srcFile, finalPath)) {
     SyncFile(finalPath);  // the output must survive a crash before its source goes
-    std::remove(srcFile.c_str());
+    if (std::remove(srcFile.c_str()) != 0)
+      throw Error("Unable to delete " + srcFile + ": " + std::strerror(errno));
   }
-  if (writtenPath) *writtenPath = finalPath;
   return written;
 }
 
-bool TProcessor::ProcessGeneralPath(const std::string& srcFile, std::string& dstFile) {
+bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::string& folder,
+                                    std::string name, std::string& dstFile, bool preview) {
   ImageView view;
   ImageFileInfo info;
   view.image = LoadImageFile(srcFile, &info);
@@ -150,16 +191,23 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, std::string& dst
   FlattenAlpha(view.image, view.Background());
   WriterParams params;
   params.tiffCompression = info.tiffCompression;  // kept unless the settings name another
-  SetSaveParams(params, LowerAscii(ExtractFileExt(dstFile)));
+  SetSaveParams(params, LowerAscii(ExtractFileExt(name)));
   if (Rename) {
-    ReplaceAll(dstFile, "/W", std::to_string(view.image.Width()));
-    ReplaceAll(dstFile, "/H", std::to_string(view.image.Height()));
+    // Only in the name: a folder may well be called "/Holiday".
+    ReplaceAll(name, "/W", std::to_string(view.image.Width()));
+    ReplaceAll(name, "/H", std::to_string(view.image.Height()));
   }
+  // A name from the rename pattern stays in the output folder.
+  if (name.find('/') != std::string::npos)
+    throw Error("Output name " + name + " is not valid: it holds a \"/\"");
+  dstFile = folder + name;
+  OutputClaim claim(*this, dstFile, srcFile, preview);
   if (!ConfirmOverwrite(dstFile)) return false;
   // The question is asked before the lock is taken: a modal question may
   // let the user-interface thread start another file meanwhile.
   PathLock lock(dstFile);
   SaveImageFile(dstFile, view.image, params, &info);
+  claim.Keep();
   return true;
 }
 
@@ -181,39 +229,37 @@ bool TProcessor::ConfirmOverwrite(const std::string& dstFile) {
   return false;
 }
 
-bool TProcessor::TransformLosslessly(const std::string& srcFile, const std::string& dstFile) {
+bool TProcessor::TransformLosslessly(const std::string& srcFile, const std::string& dstFile,
+                                     bool preview) {
   const TEffParams& params = ImageProcs.Items[0].Params;
-  // Writing over another existing file is asked like in the general path.
-  if (srcFile != dstFile && !ConfirmOverwrite(dstFile)) return false;
-  PathLock lock(dstFile);
-  std::string cur = srcFile;
-  bool written = false;
-  // Each selected transform reads the current file and writes the output
-  // (in place once the output exists); a failed one writes nothing.
-  auto apply = [&](JpegTransform transform) {
-    if (TransformJpegFile(cur, dstFile, transform)) {
-      written = true;
-      cur = dstFile;
-    }
-  };
+  std::vector<JpegTransform> transforms;
   if (RotateParams::Rotate.AnyCaseBool(params)) {
     switch (RotateParams::Angle.Int(params)) {
       case 90:
-        apply(JpegTransform::Rotate90);
+        transforms.push_back(JpegTransform::Rotate90);
         break;
       case 180:
-        apply(JpegTransform::Rotate180);
+        transforms.push_back(JpegTransform::Rotate180);
         break;
       case 270:
-        apply(JpegTransform::Rotate270);
+        transforms.push_back(JpegTransform::Rotate270);
         break;
       default:
         break;
     }
   }
-  if (RotateParams::HFlip.AnyCaseBool(params)) apply(JpegTransform::FlipHorizontal);
-  if (RotateParams::VFlip.AnyCaseBool(params)) apply(JpegTransform::FlipVertical);
-  return written;
+  if (RotateParams::HFlip.AnyCaseBool(params)) transforms.push_back(JpegTransform::FlipHorizontal);
+  if (RotateParams::VFlip.AnyCaseBool(params)) transforms.push_back(JpegTransform::FlipVertical);
+  if (transforms.empty()) return false;
+  OutputClaim claim(*this, dstFile, srcFile, preview);
+  // Writing over another existing file is asked like in the general path.
+  if (srcFile != dstFile && !ConfirmOverwrite(dstFile)) return false;
+  PathLock lock(dstFile);
+  // All transforms are made in memory and written once; a failure leaves
+  // the source and any earlier output whole, and is the file's error.
+  TransformJpeg(srcFile, dstFile, transforms);
+  claim.Keep();
+  return true;
 }
 
 }  // namespace pictavo

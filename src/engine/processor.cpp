@@ -67,7 +67,7 @@ void TProcessor::LoadFromFile(const std::string& fileName) {
   Rename = ini.ReadBool(kGeneral, "Rename", Rename);
   AskOverwrite = ini.ReadBool(kGeneral, "AskOverwrite", AskOverwrite);
   KeepDateTime = ini.ReadBool(kGeneral, "KeepDateTime", KeepDateTime);
-  OutputAction = static_cast<uint8_t>(ini.ReadInteger(kGeneral, "OutputAction", OutputAction));
+  OutputAction = ini.ReadInteger(kGeneral, "OutputAction", OutputAction);
 
   for (TImageProc& proc : ImageProcs.Items) {
     proc.Enabled = ini.ReadBool(kImageProc, proc.Name, false);

@@ -10,6 +10,7 @@
 #include "effects/eff_params.h"
 #include "engine/image_proc.h"
 #include "engine/run_host.h"
+#include "engine/run_outputs.h"
 #include "imaging/image_file.h"
 
 namespace pictavo {
@@ -28,7 +29,7 @@ class TProcessor {
   TEffParams JPEGSettings, JP2KSettings, GIFSettings, TIFSettings, PNGSettings, BMPSettings,
       PCXSettings;
   std::vector<std::string> Errors;  // one line per input file that failed in a run
-  uint8_t OutputAction = 0;         // 0 the source stays; 1 it is deleted once replaced
+  int OutputAction = 0;             // 1 the source is deleted once replaced; else it stays
   bool Stopped = false;             // the user answered No to all: skip the rest of the run
 
   // Merges the processor file into this processor; a missing file changes
@@ -63,6 +64,8 @@ class TProcessor {
   // Processing (process_file.cpp). Answers the overwrite question; null
   // answers No. Not owned.
   IOverwritePrompt* OverwritePrompt = nullptr;
+  // The outputs this run has written: a run never replaces its own results.
+  RunOutputs Outputs;
 
   // The whole treatment of one input file; never throws: every failure
   // becomes a line of Errors.
@@ -80,8 +83,14 @@ class TProcessor {
 
  private:
   bool TakesLosslessPath(const std::string& srcFile, const std::string& dstFile) const;
-  bool ProcessGeneralPath(const std::string& srcFile, std::string& dstFile);
-  bool TransformLosslessly(const std::string& srcFile, const std::string& dstFile);
+  class OutputClaim;
+  // ProcessImage with the output's folder and name apart; `writtenPath`
+  // gets folder + name after "/W" and "/H".
+  bool WriteOutput(const std::string& srcFile, const std::string& folder, const std::string& name,
+                   std::string* writtenPath, bool preview);
+  bool ProcessGeneralPath(const std::string& srcFile, const std::string& folder, std::string name,
+                          std::string& dstFile, bool preview);
+  bool TransformLosslessly(const std::string& srcFile, const std::string& dstFile, bool preview);
   // Asks before replacing an existing file; false when it must be kept.
   bool ConfirmOverwrite(const std::string& dstFile);
 };

@@ -1,15 +1,10 @@
 // Lossless JPEG rotations and mirrorings through TurboJPEG's tjTransform.
 #include "imaging/jpeg_transform.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <new>
+#include <span>
 #include <vector>
 
 #include "imaging/codec.h"
@@ -80,60 +75,37 @@ class Transformer {
   tjhandle handle_;
 };
 
-std::string Transformed(const std::string& path, JpegTransform transform) {
-  return Transformer().Run(ReadWholeFile(path), transform);
-}
-
-void WriteTransformed(const std::string& destination, const std::string& jpeg) {
-  WriteFileAtomically(destination, jpeg);
-}
-
-// Moves `path` to `path` + the lowest number that names no file; returns
-// the new path. RENAME_NOREPLACE makes taking the name atomic.
-std::string MoveToNumberedCopy(const std::string& path) {
-  for (unsigned n = 0; n < 100000; ++n) {
-    const std::string copy = path + std::to_string(n);
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, copy.c_str(), RENAME_NOREPLACE) == 0)
-      return copy;
-    if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS)
-      throw Error("Unable to move " + path + ": " + std::strerror(errno));
-    // A file system without RENAME_NOREPLACE: check, then rename.
-    struct stat st;
-    if (::lstat(copy.c_str(), &st) == 0) continue;
-    if (::rename(path.c_str(), copy.c_str()) == 0) return copy;
-    throw Error("Unable to move " + path + ": " + std::strerror(errno));
-  }
-  throw Error("Unable to move " + path + ": no free name");
-}
-
-void TransformInPlace(const std::string& path, JpegTransform transform) {
-  const std::string copy = MoveToNumberedCopy(path);
-  try {
-    WriteTransformed(path, Transformed(copy, transform));
-    SyncFile(path);  // the copy is the only other copy of the picture
-  } catch (...) {
-    // Nothing was written at `path`: the safe write removes its temporary.
-    ::rename(copy.c_str(), path.c_str());
-    throw;
-  }
-  struct stat st;
-  if (::stat(copy.c_str(), &st) == 0) ::chmod(path.c_str(), st.st_mode & 07777);
-  ::unlink(copy.c_str());
+// Every transform in turn, in memory, so that the file is written once.
+std::string Transformed(const std::string& path, std::span<const JpegTransform> transforms) {
+  const std::vector<uint8_t> source = ReadWholeFile(path);
+  Transformer transformer;
+  std::string jpeg;
+  for (const JpegTransform transform : transforms)
+    jpeg = jpeg.empty()
+               ? transformer.Run(source, transform)
+               : transformer.Run(std::vector<uint8_t>(jpeg.begin(), jpeg.end()), transform);
+  return jpeg;
 }
 
 }  // namespace
 
 void TransformJpeg(const std::string& source, const std::string& destination,
-                   JpegTransform transform) {
+                   std::span<const JpegTransform> transforms) {
+  if (transforms.empty()) return;
   try {
-    if (source == destination)
-      TransformInPlace(source, transform);
-    else
-      WriteTransformed(destination, Transformed(source, transform));
+    // The picture goes to a temporary file beside `destination`, reaches
+    // the disk and is renamed over it: in place, the original never leaves
+    // its name, so a crash at any moment leaves it or its transformed
+    // version there, whole.
+    WriteFileAtomically(destination, Transformed(source, transforms));
   } catch (const std::bad_alloc&) {
     throw Error("Not enough memory to transform " + source);
   }
+}
+
+void TransformJpeg(const std::string& source, const std::string& destination,
+                   JpegTransform transform) {
+  TransformJpeg(source, destination, std::span<const JpegTransform>(&transform, 1));
 }
 
 bool TransformJpegFile(const std::string& src, const std::string& dst, JpegTransform transform) {

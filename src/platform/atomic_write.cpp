@@ -1,7 +1,9 @@
 // Replacing a file only by a complete one.
 #include "platform/atomic_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,14 +45,35 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// A new file with a random name in `folder`; O_EXCL makes the name ours, and
-// mode 0666 lets the umask decide the permissions as for any new file.
+constexpr std::string_view kTempPrefix = ".pictavo-";
+constexpr std::string_view kTempSuffix = ".tmp";
+
+// The process that made a temporary file of ours, from its name
+// ".pictavo-PID-RANDOM.tmp"; 0 for any other name.
+long TempFileOwner(std::string_view name) {
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return 0;
+  name.remove_prefix(kTempPrefix.size());
+  long pid = 0;
+  std::size_t digits = 0;
+  for (; digits < name.size() && name[digits] >= '0' && name[digits] <= '9' && digits < 10;
+       ++digits)
+    pid = pid * 10 + (name[digits] - '0');
+  if (digits == 0 || digits >= name.size() || name[digits] != '-') return 0;
+  return pid;
+}
+
+// A new file with a random name in `folder` that carries our process id, so
+// that one left by a killed process can be told from one still being written;
+// O_EXCL makes the name ours, and mode 0666 lets the umask decide the
+// permissions as for any new file.
 int CreateTempFile(const std::string& folder, std::string& path) {
   thread_local std::mt19937_64 random{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[64];
-    std::snprintf(name, sizeof name, "/.pictavo-%016llx.tmp",
-                  static_cast<unsigned long long>(random()));
+    char name[96];
+    std::snprintf(name, sizeof name, "/%.*s%ld-%016llx%.*s", int(kTempPrefix.size()),
+                  kTempPrefix.data(), static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(random()), int(kTempSuffix.size()),
+                  kTempSuffix.data());
     path = folder + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
@@ -135,6 +158,21 @@ void WriteFileAtomically(const std::string& destination, std::string_view conten
   TempFile temp(destination);
   if (!WriteAll(temp.Descriptor(), content)) temp.Fail(errno);
   temp.Commit();
+}
+
+int RemoveStaleTempFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const long owner = TempFileOwner(entry->d_name);
+    if (owner <= 0 || owner == ::getpid()) continue;
+    // A process that no longer exists will never finish its file.
+    if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 void SyncFile(const std::string& path) {

@@ -28,6 +28,10 @@ void WriteFileAtomically(const std::string& destination,
 // The same with the new content given whole.
 void WriteFileAtomically(const std::string& destination, std::string_view content);
 
+// Removes the temporary files that processes which no longer run left in
+// `folder` (a write killed before its rename); returns how many.
+int RemoveStaleTempFiles(const std::string& folder);
+
 // Waits until the file's data is on disk, before another copy of it is
 // deleted; throws pictavo::Error when it cannot.
 void SyncFile(const std::string& path);

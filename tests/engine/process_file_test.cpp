@@ -1,6 +1,7 @@
 // Processing one file: error lines, output paths, the order of procedures,
 // flattening, the overwrite question, kept dates and removed sources.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -383,9 +384,53 @@ TEST_F(LosslessPathTest, FailedTransformWritesNothingAndKeepsTheSource) {
   TProcessor processor;
   processor.SetRotate(270);
   processor.ProcessFile(dir.File("fake.jpg"));
-  EXPECT_TRUE(processor.Errors.empty());
+  // A failure is the file's error line, never a silent success.
+  ASSERT_EQ(processor.Errors.size(), 1u);
+  EXPECT_EQ(processor.Errors[0].rfind("Processing fake.jpg : JPEG: ", 0), 0u)
+      << processor.Errors[0];
   EXPECT_EQ(testing::ReadFile(dir.File("fake.jpg")), "not a jpeg at all");
   EXPECT_FALSE(Exists(dir.File("fake.jpg0")));
+
+  // Into another folder with the source deleted afterwards: nothing is
+  // written and the source stays.
+  processor.OutFolder = "<SrcFolder>out";
+  processor.OutputAction = 1;
+  processor.Errors.clear();
+  processor.ProcessFile(dir.File("fake.jpg"));
+  EXPECT_EQ(processor.Errors.size(), 1u);
+  EXPECT_EQ(testing::ReadFile(dir.File("fake.jpg")), "not a jpeg at all");
+  EXPECT_FALSE(Exists(dir.File("out/fake.jpg")));
+}
+
+// Every change the folder sees while a picture is turned in place; the
+// picture must never leave its name, not even for a moment.
+TEST_F(LosslessPathTest, InPlaceTransformNeverMovesTheOriginalAway) {
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, dir.Path().c_str(), IN_MOVED_FROM | IN_DELETE | IN_CREATE),
+            0);
+  TProcessor processor;
+  processor.SetRotate(90);
+  processor.SetFlip(true, true);
+  processor.ProcessFile(dir.File("a.jpg"));
+  EXPECT_TRUE(processor.Errors.empty());
+  alignas(inotify_event) char buffer[8192];
+  std::vector<std::string> leaving;  // names that left or were created
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* at = buffer; at < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len && std::string(event->name) == "a.jpg" && !(event->mask & IN_CREATE))
+        leaving.push_back(event->name);
+      if (event->len && std::string(event->name).rfind("a.jpg", 0) == 0 &&
+          std::string(event->name) != "a.jpg")
+        leaving.push_back(event->name);
+      at += sizeof(inotify_event) + event->len;
+    }
+  ::close(watch);
+  EXPECT_TRUE(leaving.empty()) << leaving.front();
+  EXPECT_EQ(LoadImageFile(dir.File("a.jpg")).Width(), 128);
+  // Only the picture is left.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 }  // namespace

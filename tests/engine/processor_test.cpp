@@ -237,8 +237,9 @@ TEST(Processor, GeneralValuesParsedOrKept) {
       {"SaveFormat", "1.5", [](const TProcessor& p) { return p.SaveFormat == 3; }},
       {"SaveFormat", "7", [](const TProcessor& p) { return p.SaveFormat == 3; }},
       {"SaveFormat", "-1", [](const TProcessor& p) { return p.SaveFormat == 3; }},
-      {"OutputAction", "257", [](const TProcessor& p) { return p.OutputAction == 1; }},
-      {"OutputAction", "-1", [](const TProcessor& p) { return p.OutputAction == 255; }},
+      // Read whole: 257 is not 1 in a byte, and only 1 deletes sources.
+      {"OutputAction", "257", [](const TProcessor& p) { return p.OutputAction == 257; }},
+      {"OutputAction", "-1", [](const TProcessor& p) { return p.OutputAction == -1; }},
       {"OutputAction", "x", [](const TProcessor& p) { return p.OutputAction == 1; }},
       {"Description", "  d  ", [](const TProcessor& p) { return p.Description == "d"; }},
   };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -108,6 +110,27 @@ TEST(AtomicWrite, AFailingWriterLeavesTheDestinationAndNoTemporaryFile) {
                std::runtime_error);
   EXPECT_EQ(ReadFile(path), "old");
   EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+// A write killed before its rename leaves its temporary file; the next
+// writer into the folder removes it, but never one a live process is writing.
+TEST(AtomicWrite, TemporaryFilesOfEndedProcessesAreRemoved) {
+  TempDir dir;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    WriteFileAtomically(dir.File("killed.bin"), [](const std::string&) { ::_exit(0); });
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(EntriesIn(dir.Path()), 1u);  // the dead writer's temporary file
+  const std::string live = ".pictavo-" + std::to_string(::getppid()) + "-1.tmp";
+  for (const char* name : {".pictavo-x.tmp", "photo.jpg", ".pictavo-12.tmp"})
+    WriteFile(dir.File(name), "keep");
+  WriteFile(dir.File(live), "keep");
+  EXPECT_EQ(RemoveStaleTempFiles(dir.Path().string()), 1);
+  EXPECT_EQ(EntriesIn(dir.Path()), 4u);
+  EXPECT_TRUE(fs::exists(dir.File(live)));
 }
 
 TEST(ReadWholeFile, ReadsEveryByteAndRefusesWhatIsNoFile) {

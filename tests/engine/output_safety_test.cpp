@@ -1,0 +1,160 @@
+// What a run may never do to files: replace its own outputs, write outside
+// its output folder or into a folder nobody chose, delete a source that was
+// not asked to go, or fail a deletion silently.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/temp_dir.h"
+#include "engine/processor.h"
+#include "engine_fixtures.h"
+#include "imaging/image_file.h"
+#include "platform/error.h"
+
+namespace pictavo {
+namespace {
+
+using testing::Exists;
+using testing::TempDir;
+using testing::WritePicture;
+using Lines = std::vector<std::string>;
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+// Two sources whose outputs share one name: the second fails, names both
+// sources, and keeps its source even when sources are deleted.
+TEST(RunOutputs, ARunNeverReplacesItsOwnOutput) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int saveFormat;
+    bool rename;
+    const char* output;
+  } cases[] = {
+      {"a.png", "a.bmp", 5, false, "out/a.png"},    // one fixed format
+      {"b.png", "c.png", 5, true, "out/same.png"},  // a pattern without /F
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WritePicture(dir.File(c.first), 4, 2);
+    WritePicture(dir.File(c.second), 6, 2);
+    TProcessor processor;
+    processor.AskOverwrite = false;  // permission for older files only
+    processor.OutputAction = 1;
+    processor.SaveFormat = c.saveFormat;
+    processor.Rename = c.rename;
+    processor.RenFilename = "same";
+    processor.OutFolder = "<SrcFolder>out";
+    processor.SetRotate(90);
+    processor.ProcessFile(dir.File(c.first));
+    processor.ProcessFile(dir.File(c.second));
+    ASSERT_EQ(processor.Errors.size(), 1u) << c.second;
+    const std::string& line = processor.Errors[0];
+    EXPECT_TRUE(StartsWith(line, std::string("Processing ") + c.second + " : ")) << line;
+    EXPECT_NE(line.find(dir.File(c.first)), std::string::npos) << line;
+    EXPECT_EQ(LoadImageFile(dir.File(c.output)).Height(), 4);  // the first one's
+    EXPECT_FALSE(Exists(dir.File(c.first)));
+    EXPECT_TRUE(Exists(dir.File(c.second)));
+  }
+}
+
+TEST(RunOutputs, FilesOfEarlierRunsMayBeReplacedButNotThoseOfARunUnderWay) {
+  TempDir dir;
+  WritePicture(dir.File("a.png"), 4, 2);
+  WritePicture(dir.File("out.png"), 8, 8);  // there before any run
+  auto makeProcessor = [] {
+    TProcessor processor;
+    processor.AskOverwrite = false;
+    processor.SetRotate(90);
+    return processor;
+  };
+  TProcessor first = makeProcessor();
+  EXPECT_TRUE(first.ProcessImage(dir.File("a.png"), dir.File("out.png")));
+  {
+    TProcessor second = makeProcessor();  // a run going on at the same time
+    EXPECT_THROW(second.ProcessImage(dir.File("a.png"), dir.File("sub/../out.png")), Error);
+  }
+  first = makeProcessor();  // the first run has ended
+  EXPECT_TRUE(first.ProcessImage(dir.File("a.png"), dir.File("out.png")));
+  // The preview writes where it likes, and claims nothing.
+  TProcessor preview = makeProcessor();
+  EXPECT_TRUE(preview.ProcessImage(dir.File("a.png"), dir.File("out.png"), nullptr, true));
+}
+
+TEST(RunOutputs, OutputFolderAndNameStayWhereTheUserSaid) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("src"));
+  struct Case {
+    std::string outFolder, pattern;
+    std::string line;    // the error line's start, empty for none
+    std::string output;  // the file written when there is no error
+  } cases[] = {
+      {"", "", "", "src/a.png"},  // an empty folder is the source's
+      {"relative/out", "", "Processing a.png : Output folder relative/out is not an absolute path",
+       ""},
+      {"<SrcFolder>", "../up", "Processing a.png : Output name ../up.png is not valid", ""},
+      {"<SrcFolder>", "x/z(/Wx/H)", "Processing a.png : Output name x/z(2x4).png is not valid", ""},
+      {"<SrcFolder>", "/F(/Wx/H)", "", "src/a(2x4).png"},
+  };
+  for (const Case& c : cases) {
+    WritePicture(dir.File("src/a.png"), 4, 2);
+    TProcessor processor;
+    processor.AskOverwrite = false;
+    processor.OutFolder = c.outFolder;
+    processor.Rename = !c.pattern.empty();
+    processor.RenFilename = c.pattern;
+    processor.SetRotate(90);
+    processor.ProcessFile(dir.File("src/a.png"));
+    if (c.line.empty()) {
+      EXPECT_TRUE(processor.Errors.empty()) << processor.Errors.front();
+      ASSERT_TRUE(Exists(dir.File(c.output))) << c.output;
+      EXPECT_EQ(LoadImageFile(dir.File(c.output)).Width(), 2);
+    } else {
+      ASSERT_EQ(processor.Errors.size(), 1u) << c.outFolder << c.pattern;
+      EXPECT_TRUE(StartsWith(processor.Errors[0], c.line)) << processor.Errors[0];
+    }
+  }
+  EXPECT_FALSE(Exists(dir.File("up.png")));
+  EXPECT_FALSE(Exists(dir.File("src/x")));
+}
+
+TEST(RunOutputs, OnlyOutputActionOneDeletesSources) {
+  for (const int action : {0, 1, 2, 257, -1, 65537}) {
+    TempDir dir;
+    WritePicture(dir.File("a.png"));
+    TProcessor processor;
+    processor.OutputAction = action;
+    processor.OutFolder = "<SrcFolder>out";
+    processor.SetRotate(90);
+    processor.ProcessFile(dir.File("a.png"));
+    EXPECT_TRUE(processor.Errors.empty()) << action;
+    EXPECT_TRUE(Exists(dir.File("out/a.png"))) << action;
+    EXPECT_EQ(Exists(dir.File("a.png")), action != 1) << action;
+  }
+}
+
+TEST(RunOutputs, ASourceThatCannotBeDeletedGivesTheFilesErrorLine) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may delete anywhere";
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("locked"));
+  WritePicture(dir.File("locked/a.png"));
+  ::chmod(dir.File("locked").c_str(), 0555);
+  TProcessor processor;
+  processor.OutputAction = 1;
+  processor.OutFolder = dir.Path().string();
+  processor.SetRotate(90);
+  processor.ProcessFile(dir.File("locked/a.png"));
+  EXPECT_EQ(processor.Errors, Lines{"Processing a.png : Unable to delete " +
+                                    dir.File("locked/a.png") + ": Permission denied"});
+  EXPECT_TRUE(Exists(dir.File("a.png")));
+  EXPECT_TRUE(Exists(dir.File("locked/a.png")));
+}
+
+}  // namespace
+}  // namespace pictavo
