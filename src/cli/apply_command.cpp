@@ -8,14 +8,15 @@
 namespace pictavo::cli {
 
 const char* const kApplyUsage =
-    "usage: pictavo-cli apply --effect NAME [--set KEY=VALUE]... INPUT OUTPUT\n"
+    "usage: pictavo-cli apply --effect NAME [--set KEY=VALUE]... [--] INPUT OUTPUT\n"
     "\n"
     "Reads INPUT, runs the one effect NAME (Rotate, BC, Color, Text, WaterMark,\n"
     "Resize, Canvas, Crop, Shadow, Filter) with the given parameters in the given\n"
     "order, flattens transparency onto the background colour and writes OUTPUT in\n"
     "the format its extension names, with that format's default settings. OUTPUT\n"
     "is replaced without a question. A JPEG only rotated or mirrored into a JPEG\n"
-    "is transformed losslessly.\n"
+    "is transformed losslessly. After \"--\" every argument is a file name, also one\n"
+    "that starts with \"-\".\n"
     "Exit 0 on success; 1 with the error on stderr; 2 for wrong usage.\n";
 
 int RunApply(const Args& args) {
@@ -35,6 +36,9 @@ int RunApply(const Args& args) {
           return UsageError(kApplyUsage, "--set takes KEY=VALUE, not '" + value + "'");
         settings.emplace_back(value.substr(0, eq), value.substr(eq + 1));
       }
+    } else if (a == "--") {
+      files.insert(files.end(), args.begin() + static_cast<long>(i) + 1, args.end());
+      break;
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError(kApplyUsage, "unknown option " + a);
     } else {

@@ -8,7 +8,7 @@
 namespace pictavo::cli {
 
 const char* const kInfoUsage =
-    "usage: pictavo-cli info FILE\n"
+    "usage: pictavo-cli info [--] FILE\n"
     "\n"
     "Reads FILE and prints one line per fact:\n"
     "  width=, height=, format=, alpha=yes|no, exif_bytes=,\n"
@@ -43,9 +43,15 @@ std::size_t ExifBytes(const ImageFileInfo& info) {
 }  // namespace
 
 int RunInfo(const Args& args) {
-  if (args.size() != 1) return UsageError(kInfoUsage, "info takes exactly one FILE");
+  // "--" ends the options, so that a file named "-x.png" can be given.
+  const Args files(args.begin() + (!args.empty() && args[0] == "--"), args.end());
+  if (files.size() != 1) return UsageError(kInfoUsage, "info takes exactly one FILE");
+  if (files[0].size() > 1 && files[0][0] == '-' && files.size() == args.size())
+    return UsageError(kInfoUsage, "unknown option " + files[0] +
+                                      " (give -- before a file name "
+                                      "that starts with \"-\")");
   ImageFileInfo info;
-  const Image image = LoadImageFile(args[0], &info);
+  const Image image = LoadImageFile(files[0], &info);
   const std::string format(info.format);
   std::printf("width=%d\nheight=%d\nformat=%s\nalpha=%s\nexif_bytes=%zu\n", image.Width(),
               image.Height(), format.c_str(), image.HasAlpha() ? "yes" : "no", ExifBytes(info));

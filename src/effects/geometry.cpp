@@ -110,12 +110,13 @@ template <int C>
   for (int c = 0; c < C; ++c) out[c] = Blend(prev[c], cur[c], f);
 }
 
-// out[i] = Blend(in[i - C], in[i], f): after its first sample a line blends
-// each byte with the byte C places back, one flat loop that the compiler
-// vectorises. `out` and `in` never overlap.
+// out[i] = Blend(prev[i], prev[i + C], f): after its first sample a line
+// blends each byte with the byte C places back, one flat loop that the
+// compiler vectorises. `prev` starts one sample before the bytes blended, so
+// no index ever goes below it. `out` and `prev` never overlap.
 template <int C>
-void BlendBytes(uint8_t* __restrict out, const uint8_t* __restrict in, std::size_t count, int f) {
-  for (std::size_t i = 0; i < count; ++i) out[i] = Blend(in[i - C], in[i], f);
+void BlendBytes(uint8_t* __restrict out, const uint8_t* __restrict prev, std::size_t count, int f) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = Blend(prev[i], prev[i + C], f);
 }
 
 template <int C>
@@ -145,7 +146,7 @@ void ShearLine(const uint8_t* src, int srcLength, uint8_t* dst, int dstLength, S
     std::memcpy(out, cur, static_cast<std::size_t>(last - first) * C);
   } else if (first < last) {
     BlendPixel<C>(out, first == 0 ? fill : cur - C, cur, f);
-    BlendBytes<C>(out + C, cur + C, static_cast<std::size_t>(last - first - 1) * C, f);
+    BlendBytes<C>(out + C, cur, static_cast<std::size_t>(last - first - 1) * C, f);
     // The tail sample, when it has room, is always the one right after end.
     if (f > 0 && last == srcLength && end < dstLength) {
       BlendPixel<C>(dst + static_cast<std::size_t>(end) * C,

@@ -3,11 +3,13 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 
 #include "effects/geometry_params.h"
 #include "effects/resize_params.h"
 #include "effects/tone_params.h"
 #include "engine/output_formats.h"
+#include "engine/output_naming.h"
 #include "platform/ini_file.h"
 
 namespace pictavo {
@@ -35,8 +37,17 @@ constexpr SettingsSection kSettingsSections[] = {
 // Every key of `section`, in file order, into `bag`: existing keys take the
 // file's value, new ones are appended, the others stay.
 void MergeSection(const IniFile& ini, const std::string& section, TEffParams& bag) {
-  for (const std::string& key : ini.Keys(section))
-    bag.SetStr(key, ini.ReadString(section, key, ""));
+  // The bag's names by their folded spelling: a file of many keys loads in
+  // linear time.
+  std::unordered_map<std::string, std::size_t> known;
+  for (std::size_t i = bag.Items.size(); i-- > 0;) known[LowerAscii(bag.Items[i].Name)] = i;
+  for (auto& [key, value] : ini.KeyValues(section)) {
+    const auto [at, added] = known.try_emplace(LowerAscii(key), bag.Items.size());
+    if (added)
+      bag.Items.push_back({std::move(key), std::move(value)});
+    else
+      bag.Items[at->second].Value = std::move(value);
+  }
 }
 
 void WriteSection(IniFile& ini, const std::string& section, const TEffParams& bag) {

@@ -62,6 +62,9 @@ TProcessorThread::TProcessorThread(std::unique_ptr<TProcessor> processor,
       fileErrors_(Files.size()),
       done_(Files.size(), false) {
   Processor->Errors.clear();
+  // Outputs of an earlier run of the same processor may be replaced; those
+  // of this run, by any of its copies, may not.
+  Processor->Outputs.StartRun();
 }
 
 TProcessorThread::~TProcessorThread() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/error.h"
 
@@ -12,14 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Claim {
-  const RunOutputs* run;
+struct OutputClaim {
+  const void* run;
   std::string source;
 };
 
 struct Table {
   std::mutex mutex;
-  std::map<std::string, Claim> claims;
+  std::map<std::string, OutputClaim> claims;
 };
 
 Table& Claims() {
@@ -37,44 +38,43 @@ std::string KeyOf(const std::string& path) {
 
 }  // namespace
 
-RunOutputs::~RunOutputs() { ReleaseAll(); }
-
-RunOutputs& RunOutputs::operator=(const RunOutputs& other) {
-  if (this != &other) {
-    ReleaseAll();
-    folders_.clear();
+struct RunOutputs::Run {
+  ~Run() {
+    Table& table = Claims();
+    std::lock_guard lock(table.mutex);
+    for (const std::string& key : claimed) table.claims.erase(key);
   }
-  return *this;
-}
+  std::mutex mutex;               // the copies of a run's processor work in several threads
+  std::set<std::string> claimed;  // keys of the process-wide table
+  std::set<std::string> folders;
+};
 
-void RunOutputs::ReleaseAll() {
-  Table& table = Claims();
-  std::lock_guard lock(table.mutex);
-  for (const std::string& key : claimed_) table.claims.erase(key);
-  claimed_.clear();
-}
+RunOutputs::RunOutputs() : run_(std::make_shared<Run>()) {}
+
+void RunOutputs::StartRun() { run_ = std::make_shared<Run>(); }
 
 void RunOutputs::Claim(const std::string& output, const std::string& source) {
   const std::string key = KeyOf(output);
   Table& table = Claims();
-  std::lock_guard lock(table.mutex);
-  const auto [at, inserted] = table.claims.try_emplace(key, pictavo::Claim{this, source});
+  std::scoped_lock lock(table.mutex, run_->mutex);
+  const auto [at, inserted] = table.claims.try_emplace(key, OutputClaim{run_.get(), source});
   if (!inserted)
     throw Error(output + " is already the output of " + at->second.source +
-                (at->second.run == this ? "" : " in another run") + ": not replaced");
-  claimed_.insert(key);
+                (at->second.run == run_.get() ? "" : " in another run") + ": not replaced");
+  run_->claimed.insert(key);
 }
 
 void RunOutputs::Release(const std::string& output) {
   const std::string key = KeyOf(output);
-  if (claimed_.erase(key) == 0) return;
   Table& table = Claims();
-  std::lock_guard lock(table.mutex);
-  table.claims.erase(key);
+  std::scoped_lock lock(table.mutex, run_->mutex);
+  if (run_->claimed.erase(key) != 0) table.claims.erase(key);
 }
 
 bool RunOutputs::FirstVisit(const std::string& folder) {
-  return folders_.insert(KeyOf(folder)).second;
+  const std::string key = KeyOf(folder);
+  std::lock_guard lock(run_->mutex);
+  return run_->folders.insert(key).second;
 }
 
 }  // namespace pictavo

@@ -2,22 +2,24 @@
 // run replaces a file that it or another run still going on has written.
 #pragma once
 
-#include <set>
+#include <memory>
 #include <string>
 
 namespace pictavo {
 
 class RunOutputs {
  public:
-  RunOutputs() = default;
-  // A copied processor makes a run of its own, with no outputs yet.
-  RunOutputs(const RunOutputs&) {}
-  // A processor given new contents starts a new run.
-  RunOutputs& operator=(const RunOutputs&);
-  ~RunOutputs();
+  RunOutputs();
+  // Copies of a processor, such as those a run makes for the files it
+  // treats at once, share the run's outputs; its claims go when the last
+  // copy does.
+  RunOutputs(const RunOutputs&) = default;
+  RunOutputs& operator=(const RunOutputs&) = default;
   // Bookkeeping of a run, not part of what a processor does.
   bool operator==(const RunOutputs&) const { return true; }
 
+  // A new run from here on, with no outputs yet (for this object only).
+  void StartRun();
   // Claims `output` for `source` before it is written; throws pictavo::Error
   // naming the source whose output it already is, when a run has written or
   // is writing it.
@@ -29,10 +31,8 @@ class RunOutputs {
   bool FirstVisit(const std::string& folder);
 
  private:
-  void ReleaseAll();
-
-  std::set<std::string> claimed_;  // keys of the process-wide table
-  std::set<std::string> folders_;
+  struct Run;
+  std::shared_ptr<Run> run_;
 };
 
 }  // namespace pictavo

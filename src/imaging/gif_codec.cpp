@@ -25,8 +25,11 @@
 namespace pictavo {
 namespace {
 
-// An LZW code of at least 2 bits yields at most 4096 pixels.
-constexpr int64_t kLzwMaxPixelsPerByte = 4096 * 8 / 2;
+// An LZW code stands for at most one pixel more than the table's 4095
+// entries hold, and codes that long are 12 bits wide (a code of b bits
+// exists only once the table has 2^(b-1) entries, and stands for no more
+// pixels than that): at most 4096 pixels in 1.5 bytes.
+constexpr int64_t kLzwMaxPixelsPerByte = 4096 * 8 / 12 + 1;
 
 // Rows of an interlaced frame come in four passes.
 constexpr struct { int start, step; } kPasses[4] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};

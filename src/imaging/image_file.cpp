@@ -1,6 +1,11 @@
 // Reading and writing picture files: choosing the codec.
 #include "imaging/image_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "imaging/codecs.h"
@@ -56,6 +61,12 @@ bool ImageFileInfo::HasExif() const {
 // A file that no reader recognises fails with "Unknown Image File!", a
 // recognised one that is damaged with its reader's message.
 Image LoadImageFile(const std::string& path, ImageFileInfo* info) {
+  // A file that cannot be opened at all is no unknown picture: the user
+  // needs the system's reason.
+  if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0)
+    ::close(fd);
+  else
+    throw Error("Unable to open " + path + ": " + std::strerror(errno));
   const Codec* byContent = CodecForContent(path);
   const Codec* codec =
       byContent ? byContent : CodecForExtension(LowerExtension(path), ExtensionUse::Read);

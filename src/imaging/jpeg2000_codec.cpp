@@ -7,6 +7,7 @@
 #include <openjpeg.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -105,7 +106,7 @@ Image ReadJpeg2000(const std::string& path, ImageFileInfo&) {
   if (format == OPJ_CODEC_UNKNOWN) throw Error("JPEG 2000: not a JPEG 2000 file");
   Decoder d;
   d.stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_TRUE);
-  if (!d.stream) throw Error("Unable to open " + path);
+  if (!d.stream) throw Error("Unable to open " + path + ": " + std::strerror(errno));
   d.codec = opj_create_decompress(format);
   if (!d.codec) throw Error("JPEG 2000: out of memory");
   opj_set_error_handler(d.codec, OnError, &d.messages);

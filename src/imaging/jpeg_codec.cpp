@@ -8,6 +8,7 @@
 // that libjpeg works around, such as a truncated scan) are counted silently:
 // like the common viewers we show what could be decoded.
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -174,7 +175,7 @@ bool Encode(jpeg_compress_struct& cinfo, ErrorManager& err, std::FILE* file, con
 
 Image ReadJpeg(const std::string& path, ImageFileInfo& info) {
   StdioFile file(path, "rb");
-  if (!file.get()) throw Error("Unable to open " + path);
+  if (!file.get()) throw Error("Unable to open " + path + ": " + std::strerror(errno));
   ErrorManager err;
   InitErrorManager(err);
   jpeg_decompress_struct cinfo{};
@@ -196,7 +197,7 @@ Image ReadJpeg(const std::string& path, ImageFileInfo& info) {
 void WriteJpeg(const std::string& path, const Image& image, const WriterParams& params,
                const ImageFileInfo* source) {
   StdioFile file(path, "wb");
-  if (!file.get()) throw Error("Unable to write " + path);
+  if (!file.get()) throw Error("Unable to write " + path + ": " + std::strerror(errno));
   ErrorManager err;
   InitErrorManager(err);
   jpeg_compress_struct cinfo{};
@@ -204,7 +205,7 @@ void WriteJpeg(const std::string& path, const Image& image, const WriterParams& 
   const bool ok = Encode(cinfo, err, file.get(), image, params, source);
   jpeg_destroy_compress(&cinfo);
   if (!ok) throw Error(std::string("JPEG: ") + err.message);
-  if (!file.Close()) throw Error("Unable to write " + path);
+  if (!file.Close()) throw Error("Unable to write " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace pictavo

@@ -15,6 +15,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,9 @@
 
 namespace pictavo {
 namespace {
+
+// PNG's own limit on a side; the pixel ceiling is checked after the header.
+constexpr png_uint_32 kMaxSide = 0x7fffffff;
 
 struct ErrorContext {
   char message[256] = "";
@@ -44,6 +48,24 @@ void OnWarning(png_structp, png_const_charp) {}
 void ReadFromFile(png_structp png, png_bytep data, png_size_t length) {
   auto* file = static_cast<std::FILE*>(png_get_io_ptr(png));
   if (std::fread(data, 1, length, file) != length) png_error(png, "the file is truncated");
+}
+
+// libpng allocates what an ancillary chunk (text, profile) declares before
+// reading it: a 100-byte file could make it allocate 2 GB. Every chunk
+// must fit in the file, which is checked before libpng sees it.
+void CheckChunkLengths(std::FILE* file) {
+  const int64_t size = FileSize(file);
+  int64_t at = 8;  // after the signature
+  uint8_t header[8];
+  while (size >= 0 && at + 8 <= size && std::fseek(file, static_cast<long>(at), SEEK_SET) == 0 &&
+         std::fread(header, 1, 8, file) == 8) {
+    const int64_t length =
+        (int64_t{header[0]} << 24) | (header[1] << 16) | (header[2] << 8) | header[3];
+    if (at + 12 + length > size) throw Error("PNG: the file is truncated");
+    if (std::memcmp(header + 4, "IEND", 4) == 0) break;
+    at += 12 + length;
+  }
+  std::rewind(file);
 }
 
 // Splits interleaved BGRA rows into the picture and its alpha plane.
@@ -154,7 +176,8 @@ bool Encode(png_structp png, png_infop info, std::FILE* file, const Image& image
 
 Image ReadPng(const std::string& path, ImageFileInfo&) {
   StdioFile file(path, "rb");
-  if (!file.get()) throw Error("Unable to open " + path);
+  if (!file.get()) throw Error("Unable to open " + path + ": " + std::strerror(errno));
+  CheckChunkLengths(file.get());
   ErrorContext context;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -163,6 +186,9 @@ Image ReadPng(const std::string& path, ImageFileInfo&) {
     throw Error("PNG: out of memory");
   }
   png_set_read_fn(png, file.get(), ReadFromFile);
+  // Nor may a file make libpng keep thousands of ancillary chunks.
+  png_set_chunk_cache_max(png, 1000);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
   Image image;
   std::vector<uint8_t> bgra;
   std::vector<png_bytep> rows;
@@ -182,7 +208,7 @@ Image ReadPng(const std::string& path, ImageFileInfo&) {
 void WritePng(const std::string& path, const Image& image, const WriterParams& params,
               const ImageFileInfo*) {
   StdioFile file(path, "wb");
-  if (!file.get()) throw Error("Unable to write " + path);
+  if (!file.get()) throw Error("Unable to write " + path + ": " + std::strerror(errno));
   ErrorContext context;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -201,7 +227,7 @@ void WritePng(const std::string& path, const Image& image, const WriterParams& p
   }
   png_destroy_write_struct(&png, &info);
   if (!ok) throw Error(std::string("PNG: ") + context.message);
-  if (!file.Close()) throw Error("Unable to write " + path);
+  if (!file.Close()) throw Error("Unable to write " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace pictavo

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -133,11 +134,29 @@ class TempFile {
     committed_ = true;
   }
 
+  // Rethrows a writer's failure the way the user can act on it: with the
+  // destination's name, never the hidden temporary one, and with the reason
+  // when the disk is full (the codec libraries say only "write error").
+  [[noreturn]] void Explain(std::string message) const {
+    for (std::size_t at = message.find(path_); at != std::string::npos;
+         at = message.find(path_, at + destination_.size()))
+      message.replace(at, path_.size(), destination_);
+    if (DiskFull()) message = Failure("Unable to write", destination_, ENOSPC);
+    throw Error(message);
+  }
+
   [[noreturn]] void Fail(int error) const {
     throw Error(Failure("Unable to write", destination_, error));
   }
 
  private:
+  bool DiskFull() const {
+    struct statvfs fs;
+    if (fd_ < 0 || ::fstatvfs(fd_, &fs) != 0) return false;
+    // The superuser may still fill the blocks kept back from others.
+    return (::geteuid() == 0 ? fs.f_bfree : fs.f_bavail) == 0;
+  }
+
   std::string destination_, target_, path_;
   struct stat existing_ {};
   bool replacing_ = false;
@@ -150,7 +169,11 @@ class TempFile {
 void WriteFileAtomically(const std::string& destination,
                          const std::function<void(const std::string& tempPath)>& write) {
   TempFile temp(destination);
-  write(temp.Path());
+  try {
+    write(temp.Path());
+  } catch (const Error& e) {
+    temp.Explain(e.what());
+  }
   temp.Commit();
 }
 

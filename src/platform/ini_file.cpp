@@ -1,6 +1,7 @@
 // INI text files with the private-profile rules, stored atomically.
 #include "platform/ini_file.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "platform/atomic_write.h"
@@ -30,6 +31,13 @@ std::string OneLine(std::string_view text) {
   for (char& c : result)
     if (c == '\n' || c == '\r') c = ' ';
   return result;
+}
+
+std::string FoldedAscii(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
 }
 
 }  // namespace
@@ -116,13 +124,23 @@ std::vector<std::string> IniFile::Sections() const {
 
 std::vector<std::string> IniFile::Keys(std::string_view section) const {
   std::vector<std::string> keys;
+  for (auto& [key, value] : KeyValues(section)) keys.push_back(std::move(key));
+  return keys;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::KeyValues(
+    std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> values;
   const std::size_t header = FindSection(section);
-  if (header == npos) return keys;
+  if (header == npos) return values;
+  // Names folded to lower case, so that each later spelling of a key is
+  // known at once (a file of many keys loads in linear time).
+  std::unordered_set<std::string> seen;
   const std::size_t end = SectionEnd(header);
   for (std::size_t i = header + 1; i < end; ++i)
-    if (lines_[i].kind == Line::Kind::Key && FindKey(header, lines_[i].name) == i)
-      keys.push_back(lines_[i].name);
-  return keys;
+    if (lines_[i].kind == Line::Kind::Key && seen.insert(FoldedAscii(lines_[i].name)).second)
+      values.emplace_back(lines_[i].name, lines_[i].value);
+  return values;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pictavo {
@@ -36,6 +37,9 @@ class IniFile {
   std::vector<std::string> Sections() const;
   // Key names of a section in file order, each once.
   std::vector<std::string> Keys(std::string_view section) const;
+  // The keys of a section with their values, in file order, each once (the
+  // first occurrence counts); linear in the size of the section.
+  std::vector<std::pair<std::string, std::string>> KeyValues(std::string_view section) const;
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view def) const;
   // Integer, decimal or hexadecimal after "0x" or "$"; `def` when absent or

@@ -28,16 +28,20 @@ std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
-Result Cli(const TempDir& dir, const std::string& args) {
+// A shell command line, its standard error kept in the folder.
+Result Shell(const TempDir& dir, const std::string& commandLine) {
   const std::string errFile = dir.File("stderr.txt");
-  const std::string command =
-      std::string(PICTAVO_CLI) + " " + args + " 2>" + Quote(errFile) + " </dev/null";
+  const std::string command = "(" + commandLine + ") 2>" + Quote(errFile) + " </dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   std::array<char, 4096> buf;
   for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) out.append(buf.data(), n);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, testing::ReadFile(errFile)};
+}
+
+Result Cli(const TempDir& dir, const std::string& args) {
+  return Shell(dir, std::string(PICTAVO_CLI) + " " + args);
 }
 
 TEST(CliUsage, HelpAndWrongUsage) {
@@ -83,6 +87,23 @@ TEST(CliApply, RunsOneEffectAndWritesTheOutputFormat) {
 
   r = Cli(dir, "info " + Quote(dir.File("out.png")));
   EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "width=2\nheight=4\nformat=png\nalpha=no\nexif_bytes=0\n");
+}
+
+// Names that start with "-" are options until "--" ends them.
+TEST(CliApply, DoubleDashEndsTheOptions) {
+  TempDir dir;
+  testing::WritePicture(dir.File("-in.png"), 4, 2);
+  auto inDir = [&](const std::string& args) {
+    return Shell(dir, "cd " + Quote(dir.Path().string()) + " && " + PICTAVO_CLI + " " + args);
+  };
+  EXPECT_EQ(inDir("apply --effect Rotate --set Rotate=True --set Angle=90 -in.png -out.png").status,
+            2);
+  EXPECT_EQ(inDir("info -in.png").status, 2);
+  Result r = inDir("apply --effect Rotate --set Rotate=True --set Angle=90 -- -in.png -out.png");
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = inDir("info -- -out.png");
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "width=2\nheight=4\nformat=png\nalpha=no\nexif_bytes=0\n");
 }
 

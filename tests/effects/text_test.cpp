@@ -25,9 +25,19 @@ const std::string kFont = kFontDir + "/DejaVuSans.ttf";
 // Fontconfig of this test program sees only the font of the test data, so
 // that lookups give the same face on every machine. It must be set before
 // the first lookup, hence at start-up.
-const bool kFontConfigReady = [] {
-  const std::filesystem::path dir =
+// The configuration's folder goes when the program ends.
+struct FontConfigFolder {
+  std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("pictavo_text_test_" + std::to_string(::getpid()));
+  ~FontConfigFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+const FontConfigFolder kFontConfigFolder;
+
+const bool kFontConfigReady = [] {
+  const std::filesystem::path& dir = kFontConfigFolder.path;
   std::filesystem::create_directories(dir);
   const std::string conf = (dir / "fonts.conf").string();
   std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"

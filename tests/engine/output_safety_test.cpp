@@ -11,6 +11,7 @@
 
 #include "../support/temp_dir.h"
 #include "engine/processor.h"
+#include "engine/processor_thread.h"
 #include "engine_fixtures.h"
 #include "imaging/image_file.h"
 #include "platform/error.h"
@@ -61,6 +62,39 @@ TEST(RunOutputs, ARunNeverReplacesItsOwnOutput) {
     EXPECT_EQ(LoadImageFile(dir.File(c.output)).Height(), 4);  // the first one's
     EXPECT_FALSE(Exists(dir.File(c.first)));
     EXPECT_TRUE(Exists(dir.File(c.second)));
+  }
+}
+
+class KeptErrors : public IErrorList {
+ public:
+  void Clear() override { lines.clear(); }
+  void Append(const Lines& more) override { lines.insert(lines.end(), more.begin(), more.end()); }
+  Lines lines;
+};
+
+// The same through a run treating files at once, each on its own copy of
+// the processor; the run is started twice, so the second replaces the first.
+TEST(RunOutputs, CopiesOfOneRunShareItsOutputs) {
+  TempDir dir;
+  const std::vector<std::string> files = {dir.File("a.png"), dir.File("a.bmp"), dir.File("a.gif")};
+  for (const std::string& file : files) WritePicture(file);
+  auto processor = std::make_unique<TProcessor>();
+  processor->AskOverwrite = false;
+  processor->SaveFormat = 5;
+  processor->OutFolder = "<SrcFolder>out";
+  processor->SetRotate(90);
+  const TProcessor again = *processor;
+  InPlaceRunHost host;
+  RunOptions options;
+  options.jobs = 3;
+  for (int run = 0; run < 2; ++run) {
+    auto errors = std::make_shared<KeptErrors>();
+    TProcessorThread::Start("", files, std::make_unique<TProcessor>(again), nullptr, errors, host,
+                            nullptr, options)
+        ->Wait();
+    EXPECT_EQ(errors->lines.size(), 2u)
+        << "run " << run << ": " << ::testing::PrintToString(errors->lines);
+    EXPECT_TRUE(Exists(dir.File("out/a.png")));
   }
 }
 

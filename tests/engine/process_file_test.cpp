@@ -37,14 +37,17 @@ TEST(ProcessFile, RefusedExtensionsAndUnreadableFiles) {
   struct Case {
     const char* file;
     int saveFormat;
-    const char* line;
+    std::string line;
   } cases[] = {
       {"notes.txt", 0, "Processing notes.txt: Unknown image format .txt"},
       {"notes.txt", 1, "Processing notes.txt : Unknown Image File!"},
       {"folder", 0, "Processing folder: Unknown image format "},
       {"folder", 5, "Processing folder : Unknown Image File!"},
       {"fake.png", 0, "Processing fake.png : Unknown Image File!"},
-      {"missing.png", 0, "Processing missing.png : Unknown Image File!"},
+      // A vanished source says why.
+      {"missing.png", 0,
+       "Processing missing.png : Unable to open " + dir.File("missing.png") +
+           ": No such file or directory"},
       {"b.tiff", 0, "Processing b.tiff: Unknown image format .tiff"},
   };
   for (const Case& c : cases) {

@@ -343,5 +343,22 @@ TEST(MalformedGifFiles, ScreenTooLargeForTheDataIsRefusedBeforeAllocating) {
   }
 }
 
+TEST(MalformedGifFiles, ScreenBeyondWhatTwelveBitCodesCanCodeIsRefused) {
+  // A 10000x10000 screen needs at least 36,617 bytes of LZW data (4096
+  // pixels per 12-bit code); this file has 10,000 bytes.
+  std::string g = SmallFrameGif();
+  g[6] = g[8] = static_cast<char>(10000 & 255);
+  g[7] = g[9] = static_cast<char>(10000 >> 8);
+  g.resize(10000, '\0');
+  TempDir dir;
+  WriteFile(dir / "screen.gif", g);
+  try {
+    Read(dir / "screen.gif");
+    FAIL() << "read";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot hold"), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace pictavo

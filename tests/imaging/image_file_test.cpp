@@ -47,8 +47,22 @@ TEST(LoadImageFile, UnknownContentIsAnUnknownImageFile) {
   WriteFile(dir / "empty.png", "");
   std::filesystem::create_directory(dir / "folder.jpg");
   for (const std::string& path : {dir / "notes.txt", dir / "empty.png", dir / "folder.jpg",
-                                  dir / "missing.jpg", DataFile("malformed/hm_not_an_image.jpg")})
+                                  DataFile("malformed/hm_not_an_image.jpg")})
     EXPECT_EQ(ErrorOf([&] { LoadImageFile(path); }), "Unknown Image File!") << path;
+}
+
+// A file that cannot be opened is no unknown picture: the system says why.
+TEST(LoadImageFile, FileThatCannotBeOpenedGivesTheSystemsReason) {
+  TempDir dir;
+  const std::string missing = dir / "missing.jpg";
+  EXPECT_EQ(ErrorOf([&] { LoadImageFile(missing); }),
+            "Unable to open " + missing + ": No such file or directory");
+  if (::geteuid() == 0) GTEST_SKIP() << "root may read anything";
+  const std::string locked = dir / "locked.png";
+  WriteFile(locked, "x");
+  ::chmod(locked.c_str(), 0);
+  EXPECT_EQ(ErrorOf([&] { LoadImageFile(locked); }),
+            "Unable to open " + locked + ": Permission denied");
 }
 
 // A file that announces its format but is damaged reports why.

@@ -1,6 +1,9 @@
 // PNG reading of every pixel layout and writing with every writer setting.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "codecs_test_util.h"
@@ -278,6 +281,37 @@ TEST_F(PngWriterTest, ExiftoolAgrees) {
   EXPECT_EQ(RunTool("exiftool -s3 -BitDepth -ColorType -Interlace -BackgroundColor " +
                     (dir_ / "out.png")),
             "8\nRGB\nNoninterlaced\n1 2 3\n");
+}
+
+// The highest address-space size of this process so far, in kB.
+long PeakVirtualKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmPeak:", 0) == 0) return std::stol(line.substr(7));
+  return -1;
+}
+
+TEST(PngRead, ForgedChunkLengthAllocatesNothingLarge) {
+  // A 1x1 picture and, after its header, a text chunk that declares 2 GB.
+  std::string png = BuildPng(1, 1, 8, 2, {std::string(3, '\x10')});
+  const std::string forged = std::string("\x7f\xff\xff\xf0tEXtTitle\0", 14) + "abc";
+  png.insert(33, forged);
+  TempDir dir;
+  WriteFile(dir / "forged.png", png);
+  // In a child, so that the high-water mark is this read's alone.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const long before = PeakVirtualKb();
+    try {
+      LoadImageFile(dir / "forged.png");
+    } catch (const Error&) {
+    }
+    ::_exit(PeakVirtualKb() - before > 256 * 1024 ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "more than 256 MB of address space for a tiny file";
 }
 
 }  // namespace

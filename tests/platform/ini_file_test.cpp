@@ -71,6 +71,8 @@ TEST(IniFile, KeysAndSectionsInFileOrderOnce) {
   WriteFile(dir.File("a.ini"), "[S]\nB=1\nnoequals\nA=2\nb=3\n=4\nC=5\n[T]\n[s]\nD=6\n");
   const IniFile ini(dir.File("a.ini"));
   EXPECT_EQ(ini.Keys("s"), (std::vector<std::string>{"B", "A", "", "C"}));
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(ini.KeyValues("s"), (Pairs{{"B", "1"}, {"A", "2"}, {"", "4"}, {"C", "5"}}));
   EXPECT_EQ(ini.Sections(), (std::vector<std::string>{"S", "T"}));
   EXPECT_TRUE(ini.Keys("missing").empty());
   EXPECT_TRUE(ini.SectionExists("t"));
