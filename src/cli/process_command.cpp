@@ -2,7 +2,9 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,23 +17,26 @@
 #include "engine/output_naming.h"
 #include "engine/processor.h"
 #include "engine/processor_thread.h"
+#include "platform/ini_file.h"
 
 namespace pictavo::cli {
 
 const char* const kProcessUsage =
     "usage: pictavo-cli process [--jobs N] [--overwrite ask|yes|no] PROCESSOR_FILE FILE...\n"
     "\n"
-    "Loads PROCESSOR_FILE (a box's .dat file or a .bps preset; a missing file\n"
-    "gives the defaults) and processes every FILE as a drop on a box would.\n"
-    "Prints the error line of every file that failed, in the order of the files.\n"
+    "Loads PROCESSOR_FILE (a box's .dat file or a .bps preset) and processes\n"
+    "every FILE as a drop on a box would. Prints the error line of every file\n"
+    "that failed, in the order of the files, and at the end on stderr how many\n"
+    "existing outputs were kept because the answer was No (\"3 files not replaced\").\n"
     "  --jobs N          files processed at once (default: the number of cores)\n"
     "  --overwrite ask   ask before replacing an existing output (default; the\n"
     "                    answer is No when standard input is not a terminal):\n"
     "                    y yes, n no, a yes to all, N no to all\n"
     "  --overwrite yes   replace existing outputs without asking\n"
     "  --overwrite no    never replace an existing output\n"
-    "Exit 0 when every file was processed, 1 when any file failed, 2 for wrong\n"
-    "usage or an unreadable processor file.\n";
+    "Exit 0 when no file failed (outputs not replaced included), 1 when any file\n"
+    "failed, 2 for wrong usage or a processor file that is missing, unreadable or\n"
+    "no processor file (without a [General] section).\n";
 
 namespace {
 
@@ -42,6 +47,12 @@ enum class Policy { Ask, Yes, No };
 class TerminalPrompt : public IOverwritePrompt {
  public:
   explicit TerminalPrompt(Policy policy) : policy_(policy) {}
+
+  // The existing outputs kept because the answer was No.
+  int NotReplaced() {
+    std::lock_guard lock(mutex_);
+    return notReplaced_;
+  }
 
   OverwriteAnswer Ask(const std::string& path) override {
     std::lock_guard lock(mutex_);
@@ -64,6 +75,7 @@ class TerminalPrompt : public IOverwritePrompt {
   OverwriteAnswer Answer(OverwriteAnswer answer) {
     if (answer == OverwriteAnswer::YesToAll) yesToAll_ = true;
     if (answer == OverwriteAnswer::NoToAll) noToAll_ = true;
+    if (answer == OverwriteAnswer::No || answer == OverwriteAnswer::NoToAll) ++notReplaced_;
     return answer;
   }
 
@@ -71,7 +83,20 @@ class TerminalPrompt : public IOverwritePrompt {
   std::mutex mutex_;
   bool yesToAll_ = false;
   bool noToAll_ = false;
+  int notReplaced_ = 0;
 };
+
+// Why `path` cannot serve as a processor file, or "" when it can: a typo
+// must not run the defaults over the user's pictures.
+std::string ProcessorFileProblem(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::strerror(ENOENT);
+  if (std::filesystem::is_directory(path, ec)) return std::strerror(EISDIR);
+  if (!std::ifstream(path)) return std::strerror(EACCES);
+  if (!IniFile(path, IniFile::Writes::Deferred).SectionExists("General"))
+    return "it is no processor file (it has no [General] section)";
+  return "";
+}
 
 // The file count and the current name on stderr, when that is a terminal.
 class ProgressLine {
@@ -176,10 +201,9 @@ int RunProcess(const Args& args) {
     return UsageError(kProcessUsage, "give a PROCESSOR_FILE and at least one FILE");
 
   const std::string& processorFile = rest[0];
-  std::error_code ec;
-  if (std::filesystem::exists(processorFile, ec) &&
-      (std::filesystem::is_directory(processorFile, ec) || !std::ifstream(processorFile))) {
-    std::fprintf(stderr, "pictavo-cli: cannot read processor file %s\n", processorFile.c_str());
+  if (const std::string problem = ProcessorFileProblem(processorFile); !problem.empty()) {
+    std::fprintf(stderr, "pictavo-cli: cannot read processor file %s: %s\n", processorFile.c_str(),
+                 problem.c_str());
     return 2;
   }
   auto processor = std::make_unique<TProcessor>();
@@ -201,6 +225,8 @@ int RunProcess(const Args& args) {
   TProcessorThread::Start(processorFile, files, std::move(processor), nullptr, nullptr, host,
                           &prompt, options)
       ->Wait();
+  if (const int kept = prompt.NotReplaced(); kept > 0)
+    std::fprintf(stderr, "%d file%s not replaced\n", kept, kept == 1 ? "" : "s");
   return observer.Failed() ? 1 : 0;
 }
 

@@ -169,19 +169,33 @@ TEST(CliProcess, OverwritePolicies) {
     const Result r = Cli(dir, std::string("process --overwrite ") + policy + " " + args);
     EXPECT_EQ(r.status, 0) << policy;
     EXPECT_EQ(testing::ReadFile(dir.File("out/a.png")), "old") << policy;
+    EXPECT_EQ(r.err, "1 file not replaced\n") << policy;  // kept, but never silently
   }
   const Result r = Cli(dir, "process --overwrite yes " + args);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(LoadImageFile(dir.File("out/a.png")).Width(), 2);
 }
 
-TEST(CliProcess, MissingProcessorFileGivesDefaultsUnreadableOneIsUsage) {
+// A processor file that is missing, unreadable or none at all is a usage
+// error: a typo must not run the defaults over the pictures.
+TEST(CliProcess, MissingOrUnreadableProcessorFileIsUsage) {
   TempDir dir;
   testing::WritePicture(dir.File("a.png"));
-  Result r = Cli(dir, "process " + Quote(dir.File("none.dat")) + " " + Quote(dir.File("a.png")));
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
-  r = Cli(dir, "process " + Quote(dir.Path().string()) + " " + Quote(dir.File("a.png")));
-  EXPECT_EQ(r.status, 2);
+  testing::WriteFile(dir.File("no-general.dat"), "[ImageProc]\nRotate=1\n");
+  testing::WriteFile(dir.File("binary.dat"), std::string("\x89PNG\0\x01[x]\n", 10));
+  struct Case {
+    std::string file, reason;
+  } cases[] = {
+      {dir.File("none.dat"), "No such file or directory"},
+      {dir.Path().string(), "Is a directory"},
+      {dir.File("no-general.dat"), "it is no processor file (it has no [General] section)"},
+      {dir.File("binary.dat"), "it is no processor file (it has no [General] section)"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Cli(dir, "process " + Quote(c.file) + " " + Quote(dir.File("a.png")));
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_EQ(r.err, "pictavo-cli: cannot read processor file " + c.file + ": " + c.reason + "\n");
+  }
 }
 
 }  // namespace
