@@ -18,17 +18,22 @@
 #include "engine/processor.h"
 #include "engine/processor_thread.h"
 #include "platform/ini_file.h"
+#include "platform/memory_budget.h"
 
 namespace pictavo::cli {
 
 const char* const kProcessUsage =
-    "usage: pictavo-cli process [--jobs N] [--overwrite ask|yes|no] PROCESSOR_FILE FILE...\n"
+    "usage: pictavo-cli process [--jobs N] [--memory MB] [--overwrite ask|yes|no]\n"
+    "                           PROCESSOR_FILE FILE...\n"
     "\n"
     "Loads PROCESSOR_FILE (a box's .dat file or a .bps preset) and processes\n"
     "every FILE as a drop on a box would. Prints the error line of every file\n"
     "that failed, in the order of the files, and at the end on stderr how many\n"
     "existing outputs were kept because the answer was No (\"3 files not replaced\").\n"
     "  --jobs N          files processed at once (default: the number of cores)\n"
+    "  --memory MB       memory for the pictures of the files processed at once\n"
+    "                    (default: half of the physical memory); a file that does\n"
+    "                    not fit waits for others, one that never fits fails\n"
     "  --overwrite ask   ask before replacing an existing output (default; the\n"
     "                    answer is No when standard input is not a terminal):\n"
     "                    y yes, n no, a yes to all, N no to all\n"
@@ -164,6 +169,18 @@ bool ParseJobs(const std::string& text, unsigned& jobs) {
   }
 }
 
+bool ParseMegabytes(const std::string& text, unsigned long long& megabytes) {
+  try {
+    std::size_t end = 0;
+    const unsigned long long value = std::stoull(text, &end);
+    if (end != text.size() || value < 1 || value > (1ull << 40) || text[0] == '-') return false;
+    megabytes = value;
+    return true;
+  } catch (const std::logic_error&) {  // no number, or out of range
+    return false;
+  }
+}
+
 }  // namespace
 
 int RunProcess(const Args& args) {
@@ -173,11 +190,17 @@ int RunProcess(const Args& args) {
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--jobs" || a == "--overwrite") {
+    if (a == "--jobs" || a == "--overwrite" || a == "--memory") {
       if (i + 1 >= args.size()) return UsageError(kProcessUsage, a + " needs a value");
       const std::string& value = args[++i];
       if (a == "--jobs" && !ParseJobs(value, jobs))
         return UsageError(kProcessUsage, "--jobs takes a number from 1 to 256");
+      if (a == "--memory") {
+        unsigned long long megabytes = 0;
+        if (!ParseMegabytes(value, megabytes))
+          return UsageError(kProcessUsage, "--memory takes a number of megabytes from 1 on");
+        MemoryBudget::SetLimit(megabytes << 20);
+      }
       if (a == "--overwrite") {
         if (value == "ask")
           policy = Policy::Ask;

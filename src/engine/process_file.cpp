@@ -18,6 +18,7 @@
 #include "platform/atomic_write.h"
 #include "platform/error.h"
 #include "platform/file_times.h"
+#include "platform/memory_budget.h"
 
 namespace pictavo {
 
@@ -116,6 +117,7 @@ std::string TProcessor::ExpandRenamePattern(const std::string& fileName) const {
 
 void TProcessor::ProcessFile(const std::string& fileName) {
   const std::string name = ExtractFileName(fileName);
+  const MemoryBudget::FileScope memory;  // this file's share, returned at its end
   try {
     std::string ext = IsValidSaveFormat(SaveFormat) ? OutFormats[SaveFormat].Ext : "";
     if (ext.empty()) ext = ExtractFileExt(fileName);

@@ -4,8 +4,15 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/memory_budget.h"
 
 namespace pictavo {
+namespace {
+
+// Colour and alpha of a picture and of one result of the same size.
+constexpr uint64_t kBytesPerPixelAtOnce = 8;
+
+}  // namespace
 
 void CheckPictureSize(int64_t width, int64_t height) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
@@ -14,6 +21,10 @@ void CheckPictureSize(int64_t width, int64_t height) {
   if (width > kMaxPixels / height)
     throw Error("Picture too large: " + size + " pixels is more than the limit of " +
                 std::to_string(kMaxPixels / 1000000) + " megapixels");
+  // Every picture is checked here before it is allocated: the file's
+  // share of the memory budget, for the picture and a result of its size.
+  MemoryBudget::Need(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
+                     kBytesPerPixelAtOnce);
 }
 
 }  // namespace pictavo

@@ -176,6 +176,25 @@ TEST(CliProcess, OverwritePolicies) {
   EXPECT_EQ(LoadImageFile(dir.File("out/a.png")).Width(), 2);
 }
 
+TEST(CliProcess, MemoryOptionBoundsThePicturesAtOnce) {
+  TempDir dir;
+  TProcessor processor;
+  processor.SetRotate(90);
+  processor.OutFolder = "<SrcFolder>out";
+  processor.SaveToFile(dir.File("rotate.dat"));
+  testing::WritePicture(dir.File("big.png"), 1000, 600);
+  testing::WritePicture(dir.File("small.png"), 40, 30);
+  const std::string files = Quote(dir.File("big.png")) + " " + Quote(dir.File("small.png"));
+  EXPECT_EQ(Cli(dir, "process --memory 0 " + Quote(dir.File("rotate.dat")) + " " + files).status,
+            2);
+  const Result r = Cli(dir, "process --memory 1 " + Quote(dir.File("rotate.dat")) + " " + files);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "Processing big.png : Not enough memory: the picture needs 5 MB, more than the memory "
+            "budget of 1 MB\n");
+  EXPECT_TRUE(testing::Exists(dir.File("out/small.png")));
+}
+
 // A processor file that is missing, unreadable or none at all is a usage
 // error: a typo must not run the defaults over the pictures.
 TEST(CliProcess, MissingOrUnreadableProcessorFileIsUsage) {

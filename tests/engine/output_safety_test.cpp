@@ -15,6 +15,7 @@
 #include "engine_fixtures.h"
 #include "imaging/image_file.h"
 #include "platform/error.h"
+#include "platform/memory_budget.h"
 
 namespace pictavo {
 namespace {
@@ -188,6 +189,31 @@ TEST(RunOutputs, ASourceThatCannotBeDeletedGivesTheFilesErrorLine) {
                                     dir.File("locked/a.png") + ": Permission denied"});
   EXPECT_TRUE(Exists(dir.File("a.png")));
   EXPECT_TRUE(Exists(dir.File("locked/a.png")));
+}
+
+// A file whose picture can never fit in the memory budget fails with a
+// clear line and keeps its source; the budget is whole again afterwards.
+TEST(MemoryBudget, AFileThatCanNeverFitFailsClearly) {
+  TempDir dir;
+  WritePicture(dir.File("small.png"), 4, 2);
+  WritePicture(dir.File("large.png"), 400, 300);
+  const uint64_t limit = MemoryBudget::Limit();
+  MemoryBudget::SetLimit(100 * 1000);  // room for 4x2, not for 400x300
+  TProcessor processor;
+  processor.OutputAction = 1;
+  processor.OutFolder = "<SrcFolder>out";
+  processor.SetRotate(90);
+  processor.ProcessFile(dir.File("small.png"));
+  processor.ProcessFile(dir.File("large.png"));
+  MemoryBudget::SetLimit(limit);
+  ASSERT_EQ(processor.Errors.size(), 1u);
+  EXPECT_TRUE(StartsWith(processor.Errors[0],
+                         "Processing large.png : Not enough memory: the picture needs "))
+      << processor.Errors[0];
+  EXPECT_NE(processor.Errors[0].find("more than the memory budget of"), std::string::npos);
+  EXPECT_TRUE(Exists(dir.File("out/small.png")));
+  EXPECT_TRUE(Exists(dir.File("large.png")));
+  EXPECT_EQ(MemoryBudget::Used(), 0u);
 }
 
 }  // namespace

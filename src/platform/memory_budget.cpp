@@ -1,0 +1,89 @@
+// The process-wide memory budget.
+#include "platform/memory_budget.h"
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "platform/error.h"
+
+namespace pictavo {
+namespace {
+
+struct Budget {
+  std::mutex mutex;
+  std::condition_variable released;
+  uint64_t limit = MemoryBudget::DefaultLimit();
+  uint64_t used = 0;
+};
+
+Budget& TheBudget() {
+  static Budget budget;
+  return budget;
+}
+
+thread_local MemoryBudget::FileScope* currentFile = nullptr;
+
+std::string Megabytes(uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20); }
+
+}  // namespace
+
+uint64_t MemoryBudget::DefaultLimit() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return uint64_t{4} << 30;
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 2;
+}
+
+void MemoryBudget::SetLimit(uint64_t bytes) {
+  Budget& budget = TheBudget();
+  {
+    std::lock_guard lock(budget.mutex);
+    budget.limit = bytes;
+  }
+  budget.released.notify_all();
+}
+
+uint64_t MemoryBudget::Limit() {
+  Budget& budget = TheBudget();
+  std::lock_guard lock(budget.mutex);
+  return budget.limit;
+}
+
+uint64_t MemoryBudget::Used() {
+  Budget& budget = TheBudget();
+  std::lock_guard lock(budget.mutex);
+  return budget.used;
+}
+
+MemoryBudget::FileScope::FileScope() : outer_(currentFile) { currentFile = this; }
+
+MemoryBudget::FileScope::~FileScope() {
+  currentFile = outer_;
+  if (held_ == 0) return;
+  Budget& budget = TheBudget();
+  {
+    std::lock_guard lock(budget.mutex);
+    budget.used -= held_;
+  }
+  budget.released.notify_all();
+}
+
+void MemoryBudget::Need(uint64_t bytes) {
+  FileScope* file = currentFile;
+  if (!file || bytes <= file->held_) return;
+  Budget& budget = TheBudget();
+  std::unique_lock lock(budget.mutex);
+  if (bytes > budget.limit)
+    throw Error("Not enough memory: the picture needs " + Megabytes(bytes) +
+                " MB, more than the memory budget of " + Megabytes(budget.limit) + " MB");
+  if (file->held_ == 0)
+    budget.released.wait(lock,
+                         [&] { return budget.used == 0 || budget.used + bytes <= budget.limit; });
+  budget.used += bytes - file->held_;
+  file->held_ = bytes;
+}
+
+}  // namespace pictavo

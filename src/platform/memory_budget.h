@@ -1,0 +1,42 @@
+// One memory budget for the pictures of the whole process, shared by the
+// files that runs treat at once: a file that would exceed it waits for
+// others to finish, and one that can never fit fails with a clear message.
+#pragma once
+
+#include <cstdint>
+
+namespace pictavo {
+
+class MemoryBudget {
+ public:
+  // Half of the physical memory.
+  static uint64_t DefaultLimit();
+  static void SetLimit(uint64_t bytes);
+  static uint64_t Limit();
+  // Bytes held by the files under way.
+  static uint64_t Used();
+
+  // The treatment of one file in the current thread; what it was given
+  // goes back to the budget at its end.
+  class FileScope {
+   public:
+    FileScope();
+    ~FileScope();
+    FileScope(const FileScope&) = delete;
+    FileScope& operator=(const FileScope&) = delete;
+
+   private:
+    friend class MemoryBudget;
+    FileScope* outer_;
+    uint64_t held_ = 0;
+  };
+
+  // The current file will need `bytes` at once. Its first need waits until
+  // the budget has room (or nothing else is held); a larger later need is
+  // taken without waiting, so that two files never wait for each other.
+  // Throws pictavo::Error when `bytes` exceeds the whole budget. Outside a
+  // file (previews, tests) nothing is counted.
+  static void Need(uint64_t bytes);
+};
+
+}  // namespace pictavo
