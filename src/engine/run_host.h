@@ -55,7 +55,9 @@ class IRunHost {
 
 // The host of programs without a user-interface thread (the command-line
 // tool): each call runs in place, in the thread that makes it, so files
-// that ask before replacing their outputs are still treated at once.
+// that ask before replacing their outputs are still treated at once. Calls
+// of several workers run at the same time: runs with more than one job on
+// this host get no bar and no error list.
 class InPlaceRunHost : public IRunHost {
  public:
   bool RunOnMainThread(const std::function<void()>& fn) override {

@@ -249,6 +249,20 @@ class CancellingPrompt : public IOverwritePrompt {
   }
 };
 
+// A user-interface thread stand-in for runs with several workers: calls run
+// in the calling thread, one at a time.
+class SerialHost : public IRunHost {
+ public:
+  bool RunOnMainThread(const std::function<void()>& fn) override {
+    std::lock_guard lock(mutex_);
+    fn();
+    return true;
+  }
+
+ private:
+  std::mutex mutex_;
+};
+
 // What a run said about its files, in the order it said it.
 class RecordingObserver : public IRunObserver {
  public:
@@ -291,8 +305,8 @@ TEST_F(ProcessorThreadTest, FilesAtOnceAreToldAndListedInFileOrder) {
   options.jobs = 3;
   options.threadsPerFile = 1;
   options.observer = &observer;
-  InPlaceRunHost inPlace;
-  TProcessorThread::Start("", files, Rotator(), barState, errorsState, inPlace, nullptr, options)
+  SerialHost serial;
+  TProcessorThread::Start("", files, Rotator(), barState, errorsState, serial, nullptr, options)
       ->Wait();
   const Lines expected{"Processing bad1.png : Unknown Image File!",
                        "Processing bad3.png : Unknown Image File!"};
