@@ -6,6 +6,8 @@
 // a full 256-entry lookup. Elsewhere the plain loop does one byte at a time.
 #include "effects/byte_tables.h"
 
+#include "effects/instruction_set.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define PICTAVO_HAS_VBMI_PATH 1
@@ -25,12 +27,6 @@ void ApplyPlain(uint8_t* p, std::size_t count, const uint8_t* blue, const uint8_
 }
 
 #ifdef PICTAVO_HAS_VBMI_PATH
-
-bool HasVbmi() {
-  static const bool has =
-      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
-  return has;
-}
 
 struct VectorTable {
   __m512i quarter[4];
@@ -94,9 +90,9 @@ __attribute__((target("avx512bw,avx512vbmi"))) void ApplyVbmi(uint8_t* p, std::s
 }  // namespace
 
 void ApplyChannelTables(uint8_t* pixels, std::size_t count, const ByteTable& blue,
-                        const ByteTable& green, const ByteTable& red, TableCode code) {
+                        const ByteTable& green, const ByteTable& red) {
 #ifdef PICTAVO_HAS_VBMI_PATH
-  if (code == TableCode::kBest && HasVbmi()) {
+  if (CanUse(InstructionSet::Vbmi)) {
     ApplyVbmi(pixels, count, blue, green, red);
     return;
   }

@@ -10,14 +10,10 @@ namespace pictavo {
 
 using ByteTable = std::array<uint8_t, 256>;
 
-// Which code applies the tables; the results are the same. kBest takes the
-// vector instructions when the processor has them; tests compare the two.
-enum class TableCode { kBest, kPlain };
-
 // Replaces every byte of `count` pixels (three bytes each, blue first) by
-// its channel's table entry.
+// its channel's table entry. With InstructionSet::Vbmi allowed, vector
+// permutes do the lookups; the result is the same.
 void ApplyChannelTables(uint8_t* pixels, std::size_t count, const ByteTable& blue,
-                        const ByteTable& green, const ByteTable& red,
-                        TableCode code = TableCode::kBest);
+                        const ByteTable& green, const ByteTable& red);
 
 }  // namespace pictavo

@@ -18,6 +18,7 @@
 
 #include "effects/effect_table.h"
 #include "effects/filter_params.h"
+#include "effects/instruction_set.h"
 #include "effects/parallel.h"
 #include "effects/processing_area.h"
 #include "imaging/pixel_math.h"
@@ -222,34 +223,26 @@ std::size_t ByPairs(int pairs, Run&& run) {
 
 // The vector sums for as many whole steps as fit; returns how many samples
 // they covered. Every path gives the same integers.
-std::size_t ConvolveVector(const Taps& t, const BlurSums& sums, uint8_t* out, std::size_t n,
-                           BlurInstructions use) {
-  static const bool hasAvx512 =
-      __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vnni");
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-  const bool avx512 = hasAvx512 && use == BlurInstructions::Best;
-  const bool avx2 = hasAvx2 && use != BlurInstructions::Plain;
-  if (!avx512 && !avx2) return 0;
+std::size_t ConvolveVector(const Taps& t, const BlurSums& sums, uint8_t* out, std::size_t n) {
+  const bool avx512 = CanUse(InstructionSet::Avx512);
+  if (!avx512 && !CanUse(InstructionSet::Avx2)) return 0;
   return ByPairs(sums.pairs, [&](auto unrolled) {
     return avx512 ? ConvolveAvx512<decltype(unrolled)::value>(t, sums, out, n)
                   : ConvolveAvx2<decltype(unrolled)::value>(t, sums, out, n);
   });
 }
 #else
-std::size_t ConvolveVector(const Taps&, const BlurSums&, uint8_t*, std::size_t, BlurInstructions) {
-  return 0;
-}
+std::size_t ConvolveVector(const Taps&, const BlurSums&, uint8_t*, std::size_t) { return 0; }
 #endif
 
-void Convolve(const Taps& t, const BlurSums& sums, uint8_t* out, std::size_t n,
-              BlurInstructions use) {
-  ConvolveScalar(t, sums.kernel, out, ConvolveVector(t, sums, out, n, use), n);
+void Convolve(const Taps& t, const BlurSums& sums, uint8_t* out, std::size_t n) {
+  ConvolveScalar(t, sums.kernel, out, ConvolveVector(t, sums, out, n), n);
 }
 
 // Each row through a copy padded with `reach` repeats of its end pixels.
 // Rows are independent, so bands of them run on several cores.
 void BlurRows(uint8_t* data, int width, int height, std::ptrdiff_t stride, int channels,
-              const BlurSums& sums, BlurInstructions use) {
+              const BlurSums& sums) {
   const int reach = sums.kernel.reach;
   const std::size_t c = static_cast<std::size_t>(channels);
   const std::size_t r = static_cast<std::size_t>(reach);
@@ -269,7 +262,7 @@ void BlurRows(uint8_t* data, int width, int height, std::ptrdiff_t stride, int c
         std::memcpy(line.data() + (r + width + p) * c, row + lineBytes - c, c);
       }
       std::memcpy(line.data() + r * c, row, lineBytes);
-      Convolve(t, sums, row, lineBytes, use);
+      Convolve(t, sums, row, lineBytes);
     }
   });
 }
@@ -279,7 +272,7 @@ void BlurRows(uint8_t* data, int width, int height, std::ptrdiff_t stride, int c
 // computed a row at a time. Rows above the current one are already blurred,
 // so their originals live on in a ring of reach + 1 rows.
 void BlurColumns(uint8_t* data, int width, int height, std::ptrdiff_t stride, int channels,
-                 const BlurSums& sums, BlurInstructions use) {
+                 const BlurSums& sums) {
   constexpr std::size_t kStrip = 1024;  // a multiple of the 64 bytes a vector step takes
   const int reach = sums.kernel.reach;
   const std::size_t lineBytes =
@@ -304,7 +297,7 @@ void BlurColumns(uint8_t* data, int width, int height, std::ptrdiff_t stride, in
           const int below = std::min(y + j, height - 1);
           t.hi[j] = below == y ? saved(y) : data + below * stride + x0;
         }
-        Convolve(t, sums, row, n, use);
+        Convolve(t, sums, row, n);
       }
     }
   });
@@ -313,15 +306,15 @@ void BlurColumns(uint8_t* data, int width, int height, std::ptrdiff_t stride, in
 }  // namespace
 
 void BlurPlane(uint8_t* data, int width, int height, std::ptrdiff_t stride, int channels,
-               double radius, BlurInstructions use) {
+               double radius) {
   if (!(radius > 0) || width <= 0 || height <= 0) return;
   const BlurKernel kernel = MakeBlurKernel(radius);
   // A centre weight of 65535 or more leaves no room for any other weight,
   // and (32768 + K0 v) >> 16 = v: the blur changes nothing.
   if (kernel.K(0) >= 65535) return;
   const BlurSums sums(kernel);
-  BlurRows(data, width, height, stride, channels, sums, use);
-  BlurColumns(data, width, height, stride, channels, sums, use);
+  BlurRows(data, width, height, stride, channels, sums);
+  BlurColumns(data, width, height, stride, channels, sums);
 }
 
 void Blur(Image& image, double radius) {

@@ -22,15 +22,13 @@ struct BlurKernel {
 };
 BlurKernel MakeBlurKernel(double radius);
 
-// The instructions the blur's sums may use: the widest the processor has,
-// at most AVX2, or plain C++. All give the same result; tests compare them.
-enum class BlurInstructions { Best, Avx2, Plain };
-
 // Blurs `channels` interleaved channels of a width x height block whose rows
 // are `stride` bytes apart: rows first, then columns, edges clamped.
-// Nothing happens unless radius > 0.
+// Nothing happens unless radius > 0. The sums take the widest instructions
+// that ChosenInstructions() allows (AVX-512, AVX2 or plain C++), all with
+// the same result.
 void BlurPlane(uint8_t* data, int width, int height, std::ptrdiff_t stride, int channels,
-               double radius, BlurInstructions use = BlurInstructions::Best);
+               double radius);
 
 // The passes below act on the colour planes of the whole picture; the alpha
 // plane is left as it is.

@@ -181,9 +181,9 @@ inline void Transpose(const SourcePlane& source, int first, int rows,
 }
 
 // Row pass over the source rows [rowBegin, rowEnd).
-PICTAVO_VECTOR_CLONES
-void FilterRows(const SourcePlane& source, const TargetPlane& target, const Contributors& lists,
-                const std::vector<int>& mirrored, int rowBegin, int rowEnd) {
+PICTAVO_VECTOR_BODY void FilterRows(const SourcePlane& source, const TargetPlane& target,
+                                    const Contributors& lists, const std::vector<int>& mirrored,
+                                    int rowBegin, int rowEnd) {
   const int channels = source.channels;
   const int rowsPerBand = kLanes / channels;
   std::vector<uint8_t> columns(mirrored.size() * kLanes);
@@ -208,9 +208,8 @@ constexpr int kChunk = 512;
 
 // Column pass over the target rows [rowBegin, rowEnd). Source rows are read
 // in whole chunks; `source` has room for a chunk past the end of its last row.
-PICTAVO_VECTOR_CLONES
-void FilterColumns(const SourcePlane& source, const TargetPlane& target, const Contributors& lists,
-                   int rowBegin, int rowEnd) {
+PICTAVO_VECTOR_BODY void FilterColumns(const SourcePlane& source, const TargetPlane& target,
+                                       const Contributors& lists, int rowBegin, int rowEnd) {
   const std::size_t rowBytes = target.Stride();
   std::vector<const uint8_t*> rows;
   for (int y = rowBegin; y < rowEnd; ++y) {
@@ -254,17 +253,18 @@ void ResampleFiltered(const SourcePlane& source, const TargetPlane& target,
   const TargetPlane rowsDone{middle.get(), target.width, source.height, channels};
   const int rowsPerBand = kLanes / channels;
   const int bands = (source.height + rowsPerBand - 1) / rowsPerBand;
-  ParallelRows(bands, static_cast<std::size_t>(rowsPerBand) * source.Stride() * 4,
-               [&](int begin, int end) {
-                 FilterRows(source, rowsDone, across, mirrored, begin * rowsPerBand,
-                            std::min(end * rowsPerBand, source.height));
-               });
+  ParallelRows(
+      bands, static_cast<std::size_t>(rowsPerBand) * source.Stride() * 4, [&](int begin, int end) {
+        RunVectorClones<FilterRows>(source, rowsDone, across, mirrored, begin * rowsPerBand,
+                                    std::min(end * rowsPerBand, source.height));
+      });
 
   // Columns to the new height.
   const Contributors down = BuildContributors(source.height, target.height, filter);
   const SourcePlane middlePlane{middle.get(), target.width, source.height, channels};
-  ParallelRows(target.height, middleStride * 8,
-               [&](int begin, int end) { FilterColumns(middlePlane, target, down, begin, end); });
+  ParallelRows(target.height, middleStride * 8, [&](int begin, int end) {
+    RunVectorClones<FilterColumns>(middlePlane, target, down, begin, end);
+  });
 }
 
 }  // namespace pictavo

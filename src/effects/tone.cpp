@@ -56,8 +56,8 @@ struct Histogram {
 };
 
 // Grey levels of `count` pixels, a loop the compiler turns into vector code.
-PICTAVO_VECTOR_CLONES
-void GreyLevels(const uint8_t* __restrict pixels, std::size_t count, uint8_t* __restrict out) {
+PICTAVO_VECTOR_BODY void GreyLevels(const uint8_t* __restrict pixels, std::size_t count,
+                                    uint8_t* __restrict out) {
   for (std::size_t i = 0; i < count; ++i)
     out[i] = static_cast<uint8_t>(GreyLevel(pixels[3 * i + 2], pixels[3 * i + 1], pixels[3 * i]));
 }
@@ -101,7 +101,7 @@ Histogram BuildHistogram(const Image& area, bool byGrey) {
     if (byGrey) {
       std::vector<uint8_t> levels(static_cast<std::size_t>(width));
       for (int y = begin; y < end; ++y) {
-        GreyLevels(area.Row(y), levels.size(), levels.data());
+        RunVectorClones<GreyLevels>(area.Row(y), levels.size(), levels.data());
         CountLevels(levels.data(), levels.size(), grey);
       }
     } else {

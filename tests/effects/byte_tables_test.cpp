@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "effects/instruction_set.h"
+
 namespace pictavo {
 namespace {
 
@@ -37,8 +39,11 @@ TEST(ApplyChannelTables, VectorCodeMatchesThePlainLoop) {
       const ByteTable& r = shared ? blue : red;
       const std::vector<uint8_t> source = Bytes(pixels * 3 + 5, static_cast<uint32_t>(pixels));
       std::vector<uint8_t> best = source, plain = source, want = source;
-      ApplyChannelTables(best.data(), pixels, blue, g, r, TableCode::kBest);
-      ApplyChannelTables(plain.data(), pixels, blue, g, r, TableCode::kPlain);
+      ApplyChannelTables(best.data(), pixels, blue, g, r);
+      {
+        const InstructionLimit scalar(InstructionSet::Scalar);
+        ApplyChannelTables(plain.data(), pixels, blue, g, r);
+      }
       for (std::size_t i = 0; i < pixels * 3; ++i)
         want[i] = (i % 3 == 0 ? blue : i % 3 == 1 ? g : r)[source[i]];
       EXPECT_EQ(plain, want) << pixels;

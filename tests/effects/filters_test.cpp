@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects/effect_table.h"
+#include "effects/instruction_set.h"
 #include "effects/parallel.h"
 
 namespace pictavo {
@@ -134,11 +135,11 @@ TEST_P(BlurMatchesRule, OnRandomPixels) {
   for (uint8_t& v : data) v = static_cast<uint8_t>(rng() & 0xFF);
   std::vector<uint8_t> expected = data;
   ReferenceBlur(expected.data(), c.w, c.h, stride, c.channels, c.radius);
-  for (BlurInstructions use :
-       {BlurInstructions::Best, BlurInstructions::Avx2, BlurInstructions::Plain}) {
+  for (InstructionSet use : {InstructionSet::Vbmi, InstructionSet::Avx2, InstructionSet::Scalar}) {
+    const InstructionLimit limit(use);
     std::vector<uint8_t> blurred = data;
-    BlurPlane(blurred.data(), c.w, c.h, stride, c.channels, c.radius, use);
-    EXPECT_EQ(blurred, expected) << static_cast<int>(use);
+    BlurPlane(blurred.data(), c.w, c.h, stride, c.channels, c.radius);
+    EXPECT_EQ(blurred, expected) << InstructionSetName(use);
   }
 }
 

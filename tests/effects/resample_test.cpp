@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effects/effect_table.h"
+#include "effects/instruction_set.h"
 #include "effects/parallel.h"
 #include "imaging/image_view.h"
 #include "imaging/pixel_math.h"
@@ -252,26 +253,31 @@ Grid ReferenceFiltered(const Grid& rows, int dw, int dh, const ResampleFilter& f
 }
 
 // Bands of 16 rows, partial bands, three channels and the alpha plane all
-// agree with the plain definition, enlarging and reducing.
+// agree with the plain definition, enlarging and reducing, with the loops
+// compiled for each instruction set.
 TEST(FilteredRescaling, AgreesWithThePlainDefinitionOnNoise) {
   struct Sizes {
     int sw, sh, dw, dh;
   };
-  for (const Sizes s : {Sizes{37, 21, 16, 50}, Sizes{5, 40, 23, 7}, Sizes{50, 3, 7, 9},
-                        Sizes{64, 33, 64, 33}, Sizes{2, 2, 1, 1}}) {
-    for (int filter = 1; filter <= 8; ++filter) {
-      Image image = Noise(s.sw, s.sh, static_cast<uint32_t>(filter));
-      image.EnsureAlpha();
-      for (std::size_t i = 0; i < image.Alpha().size(); ++i)
-        image.Alpha()[i] = static_cast<uint8_t>(1 + (i * 37) % 255);  // none transparent
-      const Image before = image;
-      Resample(image, s.dw, s.dh, filter);
-      const ResampleFilter& f = kResampleFilters[filter];
-      for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(ToGrid(image, c), ReferenceFiltered(ToGrid(before, c), s.dw, s.dh, f))
-            << "filter " << filter << " channel " << c << " " << s.sw << "x" << s.sh;
-      EXPECT_EQ(AlphaGrid(image), ReferenceFiltered(AlphaGrid(before), s.dw, s.dh, f))
-          << "filter " << filter << " alpha";
+  for (InstructionSet use : {InstructionSet::Vbmi, InstructionSet::Avx2, InstructionSet::Scalar}) {
+    const InstructionLimit limit(use);
+    for (const Sizes s : {Sizes{37, 21, 16, 50}, Sizes{5, 40, 23, 7}, Sizes{50, 3, 7, 9},
+                          Sizes{64, 33, 64, 33}, Sizes{2, 2, 1, 1}}) {
+      for (int filter = 1; filter <= 8; ++filter) {
+        Image image = Noise(s.sw, s.sh, static_cast<uint32_t>(filter));
+        image.EnsureAlpha();
+        for (std::size_t i = 0; i < image.Alpha().size(); ++i)
+          image.Alpha()[i] = static_cast<uint8_t>(1 + (i * 37) % 255);  // none transparent
+        const Image before = image;
+        Resample(image, s.dw, s.dh, filter);
+        const ResampleFilter& f = kResampleFilters[filter];
+        for (int c = 0; c < 3; ++c)
+          EXPECT_EQ(ToGrid(image, c), ReferenceFiltered(ToGrid(before, c), s.dw, s.dh, f))
+              << "filter " << filter << " channel " << c << " " << s.sw << "x" << s.sh << " "
+              << InstructionSetName(use);
+        EXPECT_EQ(AlphaGrid(image), ReferenceFiltered(AlphaGrid(before), s.dw, s.dh, f))
+            << "filter " << filter << " alpha " << InstructionSetName(use);
+      }
     }
   }
 }

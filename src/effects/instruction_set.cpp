@@ -1,0 +1,52 @@
+// Detection of the processor's vector instructions and the cap on them.
+#include "effects/instruction_set.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace pictavo {
+
+namespace {
+
+InstructionSet Detect() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("x86-64-v3")) return InstructionSet::Scalar;
+  if (!__builtin_cpu_supports("x86-64-v4") || !__builtin_cpu_supports("avx512vnni"))
+    return InstructionSet::Avx2;
+  if (!__builtin_cpu_supports("avx512vbmi")) return InstructionSet::Avx512;
+  return InstructionSet::Vbmi;
+#else
+  return InstructionSet::Scalar;
+#endif
+}
+
+// Process-wide, because the passes hand their rows to worker threads.
+std::atomic<InstructionSet> limit{InstructionSet::Vbmi};
+
+}  // namespace
+
+InstructionSet ChosenInstructions() {
+  static const InstructionSet detected = Detect();
+  return std::min(detected, limit.load(std::memory_order_relaxed));
+}
+
+InstructionLimit::InstructionLimit(InstructionSet widest) : previous_(limit.exchange(widest)) {}
+
+InstructionLimit::~InstructionLimit() { limit.store(previous_); }
+
+const char* InstructionSetName(InstructionSet set) {
+  switch (set) {
+    case InstructionSet::Scalar:
+      return "Scalar";
+    case InstructionSet::Avx2:
+      return "Avx2";
+    case InstructionSet::Avx512:
+      return "Avx512";
+    case InstructionSet::Vbmi:
+      return "Vbmi";
+  }
+  return "?";
+}
+
+}  // namespace pictavo
