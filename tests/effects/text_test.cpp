@@ -3,7 +3,6 @@
 #include "effects/text.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "effects/effect_table.h"
 #include "platform/error.h"
 
@@ -24,21 +24,11 @@ const std::string kFont = kFontDir + "/DejaVuSans.ttf";
 
 // Fontconfig of this test program sees only the font of the test data, so
 // that lookups give the same face on every machine. It must be set before
-// the first lookup, hence at start-up.
-// The configuration's folder goes when the program ends.
-struct FontConfigFolder {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("pictavo_text_test_" + std::to_string(::getpid()));
-  ~FontConfigFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-const FontConfigFolder kFontConfigFolder;
-
+// the first lookup, hence at start-up; its file and cache live in a folder
+// that goes when the program ends.
+const testing::TempDir kFontConfigDir;
 const bool kFontConfigReady = [] {
-  const std::filesystem::path& dir = kFontConfigFolder.path;
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path& dir = kFontConfigDir.Path();
   const std::string conf = (dir / "fonts.conf").string();
   std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                       << "<fontconfig><dir>" << kFontDir << "</dir><cachedir>"

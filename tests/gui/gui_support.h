@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "engine/processor.h"
 #include "engine/processor_thread.h"
 #include "platform/ini_file.h"
@@ -39,22 +39,22 @@ struct StartedRun {
 class TempHome {
  public:
   TempHome() {
-    dir_.setAutoRemove(true);
-    QDir(dir_.path()).mkpath(QStringLiteral("data/Settings"));
-    QDir(dir_.path()).mkpath(QStringLiteral("config"));
-    QDir(dir_.path()).mkpath(QStringLiteral("runtime"));
+    QDir(Path()).mkpath(QStringLiteral("data/Settings"));
+    QDir(Path()).mkpath(QStringLiteral("config"));
+    QDir(Path()).mkpath(QStringLiteral("runtime"));
     qputenv("PICTAVO_HOME", Data().toUtf8());
     qputenv("XDG_CONFIG_HOME", Path(QStringLiteral("config")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toUtf8());
   }
   QString Path(const QString& relative = QString()) const {
-    return relative.isEmpty() ? dir_.path() : dir_.path() + QLatin1Char('/') + relative;
+    const QString root = QString::fromStdString(dir_.Path().string());
+    return relative.isEmpty() ? root : root + QLatin1Char('/') + relative;
   }
   QString Data() const { return Path(QStringLiteral("data")); }
   QString Settings() const { return Path(QStringLiteral("data/Settings")); }
 
  private:
-  QTemporaryDir dir_;
+  testing::TempDir dir_;
 };
 
 // The language the next PrepareStart installs ("en", "zh_CN"), written as

@@ -155,7 +155,7 @@ TEST(BmpWrite, RefusesDepthsTheFormatLacks) {
     params.bitsPerSample = bits;
     EXPECT_THROW(WriteBmp(dir / "x.bmp", image, params), Error) << samples << "x" << bits;
   }
-  EXPECT_THROW(WriteBmp(dir.Path() + "/missing/x.bmp", image, Params(24, 0)), Error);
+  EXPECT_THROW(WriteBmp(dir / "missing/x.bmp", image, Params(24, 0)), Error);
 }
 
 // ---- Reading hand-made files ----------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "imaging/image.h"
 
 namespace pictavo::codecs_test {
@@ -14,21 +15,8 @@ namespace pictavo::codecs_test {
 // A file of tests/data/imaging.
 std::string DataFile(const std::string& name);
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-  // Names of the files in the folder, sorted.
-  std::vector<std::string> Files() const;
-
- private:
-  std::string path_;
-};
+// The temporary folder of every test program.
+using TempDir = pictavo::testing::TempDir;
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

@@ -202,7 +202,7 @@ TEST(GifWrite, RefusesWhatTheFormatCannotHold) {
   EXPECT_THROW(WriteGif(dir / "x.gif", image, Params(9, false)), Error);
   EXPECT_THROW(WriteGif(dir / "x.gif", Image(), Params(8, false)), Error);
   EXPECT_THROW(WriteGif(dir / "x.gif", Image(70000, 1), Params(8, false)), Error);
-  EXPECT_THROW(WriteGif(dir.Path() + "/missing/x.gif", image, Params(8, false)), Error);
+  EXPECT_THROW(WriteGif(dir / "missing/x.gif", image, Params(8, false)), Error);
 }
 
 // ---- Real files -------------------------------------------------------------

@@ -163,7 +163,7 @@ TEST(PcxWrite, RefusesDepthsTheFormatLacks) {
     EXPECT_THROW(WritePcx(dir / "x.pcx", image, params), Error) << samples << "x" << bits;
   }
   EXPECT_THROW(WritePcx(dir / "x.pcx", Image(), Params(24, 0)), Error);
-  EXPECT_THROW(WritePcx(dir.Path() + "/missing/x.pcx", image, Params(24, 0)), Error);
+  EXPECT_THROW(WritePcx(dir / "missing/x.pcx", image, Params(24, 0)), Error);
 }
 
 // ---- Reading hand-made files ----------------------------------------------
