@@ -34,6 +34,13 @@ struct StartedRun {
   TErrorList* errors = nullptr;
 };
 
+// Qt looks for its runtime folder while the application starts, before any
+// test has made a TempHome; without $XDG_RUNTIME_DIR it would leave a
+// "runtime-<user>" folder in the temporary folder. This one goes at exit.
+inline const testing::TempDir kStartupRuntimeDir;
+inline const bool kStartupRuntimeSet =
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(kStartupRuntimeDir.Path().string()));
+
 // A data folder of its own: $PICTAVO_HOME, $XDG_CONFIG_HOME and
 // $XDG_RUNTIME_DIR all point into a temporary folder that goes with it.
 class TempHome {
