@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs clang-tidy with the root .clang-tidy over the sources, or over the
+# files given, with the compile commands of an existing build folder; exits
+# 1 when it finds anything.
+#   scripts/tidy.sh                    every .cpp of src/
+#   scripts/tidy.sh src/effects/*.cpp  just these
+# Not part of CI: it is slow, and its findings want a human look.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${PICTAVO_BUILD_DIR:-$root/build}
+if [ ! -f "$build/compile_commands.json" ]; then
+  echo "tidy: no $build/compile_commands.json; build first (scripts/build.sh)" >&2
+  exit 2
+fi
+cd "$root"
+if [ $# -gt 0 ]; then
+  files=("$@")
+else
+  mapfile -t files < <(find src -name '*.cpp' | sort)
+fi
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+printf '%s\0' "${files[@]}" |
+  xargs -0 -n 4 -P "${TIDY_JOBS:-$(nproc)}" clang-tidy -p "$build" --quiet >"$out" 2>/dev/null ||
+  true
+cat "$out"
+findings=$(grep -c ': \(warning\|error\): ' "$out" || true)
+echo "tidy: $findings finding(s) in ${#files[@]} file(s)"
+[ "$findings" -eq 0 ]
