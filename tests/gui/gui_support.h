@@ -49,6 +49,10 @@ class TempHome {
     QDir(Path()).mkpath(QStringLiteral("data/Settings"));
     QDir(Path()).mkpath(QStringLiteral("config"));
     QDir(Path()).mkpath(QStringLiteral("runtime"));
+    // Qt takes a runtime folder open to others for none, and makes one in
+    // the temporary folder instead.
+    QFile::setPermissions(Path(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("PICTAVO_HOME", Data().toUtf8());
     qputenv("XDG_CONFIG_HOME", Path(QStringLiteral("config")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toUtf8());
