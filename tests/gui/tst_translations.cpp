@@ -6,8 +6,9 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
+
+#include "gui_support.h"
 
 namespace {
 
@@ -194,9 +195,9 @@ class TstTranslations : public QObject {
   // lupdate run over the code into a copy of the .ts file: a text the file
   // lacks comes in unfinished, a text the code dropped turns obsolete.
   void translationFileMatchesTheCode() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString ts = dir.filePath(QStringLiteral("pictavo_zh_CN.ts"));
+    const pictavo::testing::TempDir dir;
+    QVERIFY(QDir(QString::fromStdString(dir.Path().string())).exists());
+    const QString ts = QString::fromStdString(dir.File("pictavo_zh_CN.ts"));
     QVERIFY(QFile::copy(kSource + QStringLiteral("/translations/pictavo_zh_CN.ts"), ts));
     QStringList arguments{QStringLiteral("-I"), kSource + QStringLiteral("/src"),
                           QStringLiteral("-locations"), QStringLiteral("none")};
