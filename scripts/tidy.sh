@@ -19,10 +19,13 @@ else
   mapfile -t files < <(find src -name '*.cpp' | sort)
 fi
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+commands=$(mktemp -d)
+trap 'rm -rf "$out" "$commands"' EXIT
+# The build's commands without the options only GCC knows.
+sed 's/ -fvect-cost-model=[a-z]*//g' "$build/compile_commands.json" >"$commands/compile_commands.json"
 printf '%s\0' "${files[@]}" |
-  xargs -0 -n 4 -P "${TIDY_JOBS:-$(nproc)}" clang-tidy -p "$build" --quiet >"$out" 2>/dev/null ||
-  true
+  xargs -0 -n 4 -P "${TIDY_JOBS:-$(nproc)}" clang-tidy -p "$commands" --quiet \
+    --extra-arg=-Wno-unknown-warning-option >"$out" 2>/dev/null || true
 cat "$out"
 findings=$(grep -c ': \(warning\|error\): ' "$out" || true)
 echo "tidy: $findings finding(s) in ${#files[@]} file(s)"
