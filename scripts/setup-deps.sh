@@ -14,6 +14,8 @@ packages=(
   qt6-base-dev fonts-wqy-zenhei qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libbenchmark-dev xvfb xdotool x11-utils openbox dbus pcmanfm-qt imagemagick
+  # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizers
+  clang libclang-rt-14-dev
   # independent readers that tests use to confirm written files
   libimage-exiftool-perl pngcheck libtiff-tools libopenjp2-tools libjpeg-turbo-progs giflib-tools netpbm jpeginfo exiv2
 )

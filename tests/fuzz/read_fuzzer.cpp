@@ -1,0 +1,21 @@
+// One picture reader of the codec table over arbitrary bytes: any outcome
+// but an error or a picture (a crash, a sanitizer report, a hang, a huge
+// allocation) is a finding.
+#include <cstddef>
+#include <cstdint>
+
+#include "imaging/codecs.h"
+#include "memory_file.h"
+#include "platform/error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static const pictavo::Codec* const codec = pictavo::FindCodec(PICTAVO_FUZZ_CODEC);
+  const pictavo::fuzz::MemoryFile file(data, size);
+  if (!codec || !file.Ok()) return 0;
+  try {
+    pictavo::ImageFileInfo info;
+    codec->read(file.Path(), info);
+  } catch (const pictavo::Error&) {
+  }
+  return 0;
+}
