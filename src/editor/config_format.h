@@ -1,0 +1,69 @@
+// The format dialog: the writer settings of each output format, edited
+// straight in the editor's processor when the user presses OK.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+#include "effects/eff_params.h"
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+
+namespace pictavo {
+
+class TColorSwatch;
+class TProcessor;
+
+class TfmConfigFormat : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfmConfigFormat(QWidget* parent = nullptr);
+
+  // The editor's processor; not owned.
+  TProcessor* Processor = nullptr;
+
+  void FormShow();
+  void Button1Click();
+  void tbJPEGQualityChange();
+  void seJpegQualityChange();
+  void shpPNGBckColMouseUp();
+
+  QTabWidget* PageFormat = nullptr;
+  QSlider* tbJPEGQuality = nullptr;
+  QSpinBox* seJpegQuality = nullptr;
+  TColorSwatch* shpPNGBckCol = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // One key of one settings bag and how its control reads and writes it.
+  struct FormatRow {
+    TEffParams TProcessor::*bag;
+    const char* key;
+    std::function<void(TEffParams&)> write;
+    std::function<void(const TEffParams&)> read;
+  };
+
+  QWidget* BuildJpegPage();
+  QWidget* BuildGifPage();
+  QWidget* BuildBmpPage();
+  QWidget* BuildTifPage();
+  QWidget* BuildPngPage();
+  QWidget* BuildPcxPage();
+  // The BMP and PCX pages are alike: colours and compression of `bag`.
+  QWidget* BuildPalettePage(TEffParams TProcessor::*bag, const char* colorsName,
+                            const char* compressionName);
+
+  std::vector<FormatRow> rows_;  // in writing order
+  bool shown_ = false;
+};
+
+}  // namespace pictavo

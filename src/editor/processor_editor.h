@@ -1,0 +1,174 @@
+// The processor editor: the modal window in which a person composes one
+// processor (which procedures run, in which order, with which parameters,
+// and where the results go).
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QRect>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "editor/page_rows.h"
+#include "engine/image_proc.h"
+#include "imaging/colors.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QTimer;
+
+namespace pictavo {
+
+class TProcessor;
+
+// The editor's modes, kept in its Tag.
+enum EditorMode : int {
+  kEditCustomBox = 0,  // a custom box: the whole editor
+  kOneRun = 1,         // one run over dropped files (the quick box's custom button)
+  kEditFixedBox = 2,   // the output settings of a fixed box
+};
+
+// The help topics of the editor's help button.
+inline constexpr int kHelpProcessor = 120;
+inline constexpr int kHelpFixedBox = 130;
+
+class TfmProcessor : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfmProcessor(QWidget* parent = nullptr);
+  ~TfmProcessor() override;
+
+  // The mode (EditorMode); set before the window is shown.
+  int Tag = kEditCustomBox;
+  // The processor being edited: the window's own unless a caller puts
+  // another in its place (and puts the own one back before freeing it).
+  TProcessor* Processor = nullptr;
+  // The sample pictures (mode 1: the dropped files).
+  QStringList PreviewFiles;
+  int PreviewIndex = 0;
+  void SetPreviewFiles(const QStringList& files) { PreviewFiles = files; }
+  // The window's own processor, for a caller to put back.
+  TProcessor* OwnProcessor() const { return ownProcessor_.get(); }
+
+  // The font of the Text page: name, colour and height in pixels (positive
+  // the cell height, negative the character height).
+  struct TextFontState {
+    QString name = QStringLiteral("Tahoma");
+    TColor color = 0;
+    int height = -13;  // 10 points at 96 dots per inch
+  } TextFont;
+  // The text box of the Text page: its alignment (TextAlignment) and place.
+  struct TextBoxState {
+    int alignment = 2;
+    QRect rect{0, 0, 300, 30};
+  } TextBox;
+
+  void FormShow();
+  void FillProcList();
+  void LoadFromProcessor();
+  void SaveToProcessor();
+  // The effect page whose caption is `caption` (the last when several are),
+  // or nullptr.
+  QWidget* FindProcPage(const QString& caption) const;
+  void SetProcPageEnabled(const QString& nameOrCaption, bool enabled);
+  // Pops up its own message when the pattern holds an unknown identifier.
+  bool CheckRenamePattern(const QString& pattern);
+
+  // Handlers.
+  void btnOKClick();
+  void Button2Click();
+  void BitBtn1Click();
+  void lstProcsChange(QListWidgetItem* item);
+  void btnPriorityUpClick();
+  void btnPriorityDownClick();
+  void tmrControlStatusTimer();
+  void btnresetclick(QWidget* page);
+  void cbbResizeResPresetSelect(int index);
+  void SpeedButton1Click();
+  void Button5Click();
+  void btnConfigureClick();
+
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* tabProcessor = nullptr;
+  QStackedWidget* PageProcessor = nullptr;
+  QListWidget* lstProcs = nullptr;
+  QPushButton* btnOK = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* btnPriorityUp = nullptr;
+  QPushButton* btnPriorityDown = nullptr;
+  QTimer* tmrControlStatus = nullptr;
+
+  // General page.
+  QCheckBox* cbCreateBox = nullptr;
+  QLabel* lblDesc = nullptr;
+  QLineEdit* txtDescription = nullptr;
+  QCheckBox* cbAskOverwrite = nullptr;
+  QRadioButton* rbFolderOrigin = nullptr;
+  QLineEdit* txtOutSubFolder = nullptr;
+  QRadioButton* rbFolderSpecific = nullptr;
+  QLineEdit* txtOutputFolder = nullptr;
+  QPushButton* btnBrowseFolder = nullptr;
+  QComboBox* cbbOutFormat = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+  QRadioButton* rboutcopy = nullptr;
+  QRadioButton* rbOutRename = nullptr;
+  QCheckBox* cbRename = nullptr;
+  QLineEdit* txtRename = nullptr;
+  QCheckBox* cbKeepDate = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void BuildWindow();
+  QWidget* BuildGeneralPage();
+  void BuildEffectPages();
+  // One builder per effect page; each fills the page and its table.
+  QWidget* BuildRotatePage(PageTable& table);
+  QWidget* BuildBCPage(PageTable& table);
+  QWidget* BuildColorPage(PageTable& table);
+  QWidget* BuildTextPage(PageTable& table);
+  QWidget* BuildWaterMarkPage(PageTable& table);
+  QWidget* BuildResizePage(PageTable& table);
+  QWidget* BuildCanvasPage(PageTable& table);
+  QWidget* BuildCropPage(PageTable& table);
+  QWidget* BuildShadowPage(PageTable& table);
+  QWidget* BuildFilterPage(PageTable& table);
+  void LoadGeneralPage();
+  void SaveGeneralPage();
+  bool CheckGeneralPage();
+  void ShowGeneralPage();
+  // The Use box (Tag 999) of an effect page.
+  QCheckBox* UseBox(QWidget* page) const;
+  void ShowTextAlignment();
+  void ChooseSwatchColor(TColorSwatch* swatch);
+  void ChooseTextFont();
+  int SelectedIndex() const;
+  void MoveSelected(int step);
+
+  std::unique_ptr<TProcessor> ownProcessor_;
+  // The pages of PageProcessor and their tables, in effect-table order.
+  std::array<QWidget*, TImageProcs::kCount> pages_{};
+  std::array<QString, TImageProcs::kCount> pageCaptions_;
+  std::array<PageTable, TImageProcs::kCount> pageTables_;
+  QPlainTextEdit* txtText_ = nullptr;
+  bool shown_ = false;
+};
+
+}  // namespace pictavo

@@ -1,0 +1,18 @@
+// The identifiers of a rename pattern, as the General page checks and
+// explains them.
+#pragma once
+
+#include <QString>
+
+namespace pictavo {
+
+// Whether every "/" of `pattern` starts one of the identifiers /F /W /H /d
+// /m /y /h /n /s (case-sensitive). They are removed one kind after the
+// other, each in one left-to-right pass, so "//FF" is refused and "/F/F"
+// passes.
+bool RenamePatternKnown(const QString& pattern);
+
+// The text of the identifier help, lines joined by "\r\n".
+QString IdentifierHelpText();
+
+}  // namespace pictavo
