@@ -79,6 +79,7 @@ void TfmMain::BuildWindow() {
   MenuBar->setPalette(face);
   MenuBar->setAutoFillBackground(true);
   mnuFile = MenuBar->addMenu(tr("File"));
+  BuildNewBoxMenu();
   actClearBoxes = mnuFile->addAction(tr("Clear boxes"), this, &TfmMain::TBXItem13Click);
   mnuFile->addSeparator();
   actExit = mnuFile->addAction(tr("Exit"), this, &QWidget::close);
@@ -127,10 +128,7 @@ void TfmMain::BuildWindow() {
   BoxQuickProcessor->show();
 
   BoxPopup = new QMenu(this);
-  Setting1 = BoxPopup->addAction(tr("Settings..."));
-  // Box settings are edited in the processor editor, which is not part of
-  // the program yet.
-  Setting1->setEnabled(false);
+  Setting1 = BoxPopup->addAction(tr("Settings..."), this, &TfmMain::Setting1Click);
   BoxPopup->addSeparator();
   Remove1 = BoxPopup->addAction(tr("Remove"));
   connect(Remove1, &QAction::triggered, this, [this] {

@@ -71,6 +71,22 @@ class TfmMain : public QWidget {
   // The box windows of the column, the quick box included, by name.
   TPicBoxWindow* FindBoxWindow(const QString& name) const;
 
+  // --- Boxes through the processor editor (main_window_editor.cpp)
+  // A new box of `kind` composed in the editor; with `processor` (the quick
+  // box's custom run) a custom box of that processor without asking.
+  // Returns the new box, or null when the editor was cancelled.
+  TPicBoxWindow* NewBox(int kind, const TProcessor* processor = nullptr);
+  void EditBoxSettings(TPicBoxWindow* box);
+  void Resizeboxclick();
+  void RGBBoxClick();
+  void HSBoxClick();
+  void BCBoxClick();
+  void advanceboxclick();
+  void Setting1Click();
+  void btnSettingClick(QWidget* image);
+  // The quick box's custom button: one run of a processor composed now.
+  void CustomRun(TPicBoxWindow* quickBox, const QStringList& files);
+
   // --- Drops (main_window_dispatch.cpp)
   // The drop handler of the Resize, Color balance, HSL, Brightness/Contrast
   // and custom boxes (BoxResizeReceiveFiles and its siblings): one routine
@@ -102,6 +118,12 @@ class TfmMain : public QWidget {
   QMenu* mnuView = nullptr;
   QMenu* mnuLanguage = nullptr;  // one check item per value of "Language"
   QMenu* BoxPopup = nullptr;
+  QMenu* mnuNewBox = nullptr;
+  QAction* actCustomBox = nullptr;
+  QAction* actResizeBox = nullptr;
+  QAction* actBCBox = nullptr;
+  QAction* actRGBBox = nullptr;
+  QAction* actHSLBox = nullptr;
   QMenu* popSize = nullptr;
   QAction* actClearBoxes = nullptr;
   QAction* actExit = nullptr;
@@ -138,6 +160,7 @@ class TfmMain : public QWidget {
  private:
   void BuildWindow();
   void BuildLanguageMenu();
+  void BuildNewBoxMenu();
   FaceHandlers Handlers();
   // Takes the box out of the column and frees it; runs on it go on.
   void RetireBox(TPicBoxWindow* box);

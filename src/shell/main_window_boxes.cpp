@@ -19,7 +19,7 @@ FaceHandlers TfmMain::Handlers() {
   handlers.valueClick = [this](QWidget* label) { Showtrackbarclick(label); };
   handlers.errorClick = [this](QWidget* marker) { Showerrorclick(marker); };
   handlers.presetClick = [this](QWidget* label) { lblSizePresetClick(label); };
-  // settingClick stays empty until the processor editor is part of the program.
+  handlers.settingClick = [this](QWidget* image) { btnSettingClick(image); };
   return handlers;
 }
 

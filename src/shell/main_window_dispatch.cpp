@@ -45,7 +45,9 @@ void TfmMain::BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringLis
   const int hit = QuickBoxHit(box->DropPos());
   if (hit < 0) return;  // between buttons
   const QuickButton& button = kQuickButtons[static_cast<std::size_t>(hit)];
-  // The red-eye fixer and the custom run come with their windows.
+  if (button.bar && QLatin1String(button.bar) == QLatin1String("ProgCustomBox"))
+    return CustomRun(box, files);
+  // The red-eye fixer comes with its window.
   if (!button.setter) return;
 
   const auto answer = confirmations_.Confirm(

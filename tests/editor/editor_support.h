@@ -2,6 +2,7 @@
 // and finding controls by name.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>

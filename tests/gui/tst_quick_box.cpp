@@ -2,6 +2,7 @@
 // confirmations with their remembered answers, and its one-procedure runs.
 #include <QtTest>
 
+#include "editor/processor_editor.h"
 #include "engine/processor.h"
 #include "gui_support.h"
 #include "platform/user_store.h"
@@ -224,10 +225,20 @@ class TstQuickBox : public QObject {
     QVERIFY(!state_->confirmations->Suppressed(2));
   }
 
-  void redEyeAndCustomWaitForTheirWindows() {
+  // The red-eye button waits for its window; the custom button opens the
+  // processor editor, and cancelling it runs nothing and asks nothing.
+  void redEyeWaitsAndACancelledCustomRunDoesNothing() {
     MessageBoxAnswer watch(QMessageBox::Yes);
     DropFiles(quick_, {QStringLiteral("/p/a.jpg")}, At("imgRedEye"));
+    bool editorShown = false;
+    QTimer::singleShot(50, [&editorShown] {
+      if (auto* editor = qobject_cast<TfmProcessor*>(QApplication::activeModalWidget())) {
+        editorShown = true;
+        editor->Button2Click();
+      }
+    });
     DropFiles(quick_, {QStringLiteral("/p/a.jpg")}, At("imgCustomBox"));
+    QVERIFY(editorShown);
     QTest::qWait(50);
     QVERIFY(!watch.Seen());
     QCOMPARE(runs_->size(), std::size_t(0));
