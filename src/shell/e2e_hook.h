@@ -1,6 +1,6 @@
 // The test hook for end-to-end runs: with PICTAVO_E2E set, the program
-// reports on standard output when its window is ready and where its boxes
-// are. It changes nothing else.
+// reports on standard output when its window is ready, where its boxes
+// are and which windows and controls it shows. It changes nothing else.
 #pragma once
 
 #include <QRect>
@@ -15,5 +15,10 @@ bool E2EHookOn();
 void E2EPrint(const QString& line);
 // "GEOM NAME X Y W H": the box's client area in screen coordinates.
 void E2EPrintGeometry(const QWidget* box, const QRect& clientRect);
+// With the hook on: whenever a named top-level window or dialog is shown,
+// "SHOWN NAME", then "CTRL WINDOW.CONTROL X Y W H" for each of its visible
+// named controls in screen coordinates; the controls again whenever a page
+// control shows another page.
+void E2EWatchWindows();
 
 }  // namespace pictavo

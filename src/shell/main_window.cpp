@@ -162,6 +162,7 @@ void TfmMain::BuildWindow() {
 
   // Hints are suppressed for this window and its boxes when switched off.
   qApp->installEventFilter(this);
+  E2EWatchWindows();
 }
 
 void TfmMain::FormCreate() {

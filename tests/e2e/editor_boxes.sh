@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# End-to-end test of the processor editor: under Xvfb with openbox, a person
+# creates a custom box with Ctrl+1 (description, Resize to half size on,
+# output into a sub-folder), drops a picture on it from pcmanfm-qt and finds
+# the result; then opens "设置..." on the box, sets the output format to PNG,
+# and a second drop writes a PNG. Keeps screenshots of the editor on two
+# pages and of the format dialog.
+# Usage: editor_boxes.sh PICTAVO ARTIFACT_FOLDER. Exits 77 (skipped) when a
+# tool is missing. Only processes started here are stopped, by their PID.
+set -uo pipefail
+
+APP=${1:?usage: editor_boxes.sh PICTAVO [ARTIFACT_FOLDER]}
+ART=${2:-/tmp/pictavo-e2e-artifacts}
+for tool in Xvfb openbox pcmanfm-qt xdotool xwininfo xprop dbus-daemon /usr/bin/import \
+            /usr/bin/convert /usr/bin/identify; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
+
+WORK=$(mktemp -d /tmp/pictavo-e2e.XXXXXX)
+mkdir -p "$ART" "$WORK/home" "$WORK/pics" "$WORK/out" "$WORK/data/Settings"
+install -d -m 700 "$WORK/runtime"
+. "$(dirname "$0")/e2e_lib.sh"
+cleanup() {
+  stop_all
+  mkdir -p "$ART/logs" && cp "$WORK"/*.out "$WORK"/*.err "$ART/logs/" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+size_of() { /usr/bin/identify -format '%w %h' "$1" 2>/dev/null; }
+has_size() { [ "$(size_of "$1")" = "$2" ]; }
+
+
+# ---------------------------------------------------------------- fixtures
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
+       XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/runtime \
+       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+unset SESSION_MANAGER
+/usr/bin/convert -size 64x48 'xc:rgb(255,0,0)' "$WORK/pics/1red.png"
+/usr/bin/convert -size 64x48 'xc:rgb(0,255,0)' -quality 95 "$WORK/pics/2green.jpg"
+
+# ---------------------------------------------------------------- X session
+start_x
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/dbus.addr" >/dev/null 2>&1 &
+PIDS+=($!)
+wait_for 5 test -s "$WORK/dbus.addr" || { echo "FAIL: dbus-daemon did not start"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -1 "$WORK/dbus.addr")
+export DBUS_SESSION_BUS_ADDRESS
+start_openbox
+
+# ---------------------------------------------------------------- pictavo
+APPLOG=$WORK/app.out
+start_bg app "$APP"
+wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; exit 1; }
+sleep 0.5
+APPWIN=$(timeout 10 xdotool search --sync --onlyvisible --name 'Edit pictures in one drag' | head -1)
+shown_count() { grep -c "^SHOWN $1\$" "$APPLOG"; }
+wait_shown() { # WINDOW COUNT: until the window was shown COUNT times
+  wait_for 15 sh -c "[ \$(grep -c '^SHOWN $1\$' '$APPLOG') -ge $2 ]"
+}
+ctrl() { # WINDOW.CONTROL -> X Y W H of its last report
+  grep "^CTRL $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-
+}
+click_ctrl() { # WINDOW.CONTROL [DX DY]: click it, at its centre or at DX,DY inside it
+  local x y w h
+  read -r x y w h <<<"$(ctrl "$1")"
+  [ -n "$x" ] || { bad "no control $1 reported"; return 1; }
+  xdotool mousemove $((x + ${2:-$((w / 2))})) $((y + ${3:-$((h / 2))})) sleep 0.2 click 1 sleep 0.3
+}
+type_into() { # WINDOW.CONTROL TEXT: replace the edit's text
+  click_ctrl "$1" && xdotool key --clearmodifiers ctrl+a sleep 0.1 type --delay 40 "$2"
+  sleep 0.2
+}
+shot_window() { # NAME FILE: screenshot of the window whose report is NAME
+  local x y w h
+  read -r x y w h <<<"$(ctrl "$1")"
+  /usr/bin/import -window root "$WORK/shot.png"
+  /usr/bin/convert "$WORK/shot.png" -crop "$((w + 20))x$((h + 40))+$((x - 10))+$((y - 30))" +repage "$2"
+}
+
+# ---------------------------------------------------------------- Ctrl+1: a new custom box
+xdotool windowactivate --sync "$APPWIN" key --clearmodifiers ctrl+1
+wait_shown fmProcessor 1 && ok "Ctrl+1 opened the editor" || { bad "no editor after Ctrl+1"; exit 1; }
+sleep 0.5
+type_into fmProcessor.txtDescription "Half size"
+type_into fmProcessor.txtOutSubFolder "small"
+/usr/bin/import -window root "$WORK/shot.png"
+read -r EX EY EW EH <<<"$(ctrl fmProcessor.PageControl1)"
+/usr/bin/convert "$WORK/shot.png" -crop "$((EW + 40))x$((EH + 80))+$((EX - 16))+$((EY - 40))" +repage \
+  "$ART/editor-general.png"
+# The second tab, "Image processing", right of "General".
+xdotool mousemove $((EX + 130)) $((EY + 12)) click 1 sleep 0.8
+read -r LX LY LW LH <<<"$(ctrl fmProcessor.lstProcs)"
+[ -n "$LX" ] && ok "the procedure list is shown" || bad "no procedure list reported"
+# A click on the first item's caption selects it; the keys go to the
+# sixth, "Resize Image", and Space ticks it.
+xdotool mousemove $((LX + 80)) $((LY + 10)) click 1 sleep 0.3 \
+        key Home Down Down Down Down Down space sleep 0.8
+type_into fmProcessor.seResizeW 32
+type_into fmProcessor.seResizeH 24
+/usr/bin/import -window root "$WORK/shot.png"
+/usr/bin/convert "$WORK/shot.png" -crop "$((EW + 40))x$((EH + 80))+$((EX - 16))+$((EY - 40))" +repage \
+  "$ART/editor-resize.png"
+click_ctrl fmProcessor.btnOK
+if wait_for 10 grep -q '^GEOM box1 ' "$APPLOG"; then ok "OK made box1"; else bad "no box1 after OK"; fi
+P=$WORK/data/Settings/box1.dat
+grep -q '^Description=Half size' "$P" && grep -q '^OutFolder=<SrcFolder>small' "$P" \
+  && grep -q '^Resize=1' "$P" && grep -q '^Text=0' "$P" && ok "box1.dat holds the processor" \
+  || { bad "box1.dat: $(tr '\n' ' ' <"$P")"; }
+
+# ---------------------------------------------------------------- file manager
+win_geom() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                           /Width:/{w=$NF} /Height:/{h=$NF} END{print x,y,w,h}'
+}
+find_colour() { # COLOUR X Y W H -> centre of that colour's pixels in the region
+  /usr/bin/import -window root "$WORK/find.png"
+  local g
+  g=$(/usr/bin/convert "$WORK/find.png" -crop "$4x$5+$2+$3" +repage -fuzz 10% -fill black \
+      +opaque "$1" -trim -format '%w %h %X %Y' info: 2>/dev/null) || return 1
+  set -- $g "$2" "$3"
+  [ "$1" -ge 16 ] && [ "$2" -ge 16 ] || return 1
+  echo $(($5 + ${3#+} + $1 / 2)) $(($6 + ${4#+} + $2 / 2))
+}
+xdnd_drag() { # SX SY TX TY: press, start the drag inside the source, travel, settle, release
+  xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.3 \
+          mousemove $(($1 + 15)) $(($2 + 5)) sleep 0.3 mousemove $(($1 + 40)) $(($2 + 10)) sleep 0.3 \
+          mousemove $(($3 - 8)) $(($4 - 8)) sleep 0.3 mousemove "$3" "$4" sleep 0.5 mouseup 1
+}
+fm_window() { xdotool search --onlyvisible --class pcmanfm-qt 2>/dev/null | head -1; }
+fm_up() { [ -n "$(fm_window)" ]; }
+# pcmanfm-qt now and then hangs at start while it looks up the folder it was
+# given (it waits in a nested event loop for a job that has already ended):
+# such a start is ended and made again.
+FM=
+for attempt in 1 2 3 4 5; do
+  start_bg fm pcmanfm-qt "$WORK/pics"
+  wait_for 12 fm_up && { FM=$(fm_window); break; }
+  log "pcmanfm-qt showed no window (attempt $attempt)"
+  stop_pid "$PID_fm"
+done
+if [ -z "$FM" ]; then
+  /usr/bin/import -window root "$ART/no-file-manager.png"
+  bad "pcmanfm-qt did not open"
+  exit 1
+fi
+
+xdotool windowmove "$FM" 40 200 windowsize "$FM" 640 480
+sleep 1
+read -r FX FY FW FH <<<"$(win_geom "$FM")"
+REGION="$FX $((FY + 60)) $FW $((FH - 60))"
+wait_for 20 find_colour 'rgb(255,0,0)' $REGION || { bad "thumbnails not found"; exit 1; }
+RED=$(find_colour 'rgb(255,0,0)' $REGION)
+GREEN=$(find_colour 'rgb(0,255,0)' $REGION)
+log "icons: red@$RED green@$GREEN"
+geom() { grep "^GEOM $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-; }
+
+# ---------------------------------------------------------------- drop 1 on the new box
+read -r BX BY BW BH <<<"$(geom box1)"
+xdotool mousemove $RED click 1 sleep 0.3
+xdnd_drag $RED $((BX + 60)) $((BY + 12))
+if wait_for 20 has_size "$WORK/pics/small/1red.png" "32 24"; then ok "custom box wrote small/1red.png at 32x24"
+else bad "custom box: small holds [$(ls "$WORK/pics/small" 2>/dev/null | tr '\n' ' ')]"; fi
+
+# ---------------------------------------------------------------- "设置...": output as PNG
+read -r BX BY BW BH <<<"$(geom box1)"
+xdotool mousemove $((BX + 60)) $((BY + 12)) sleep 0.2 click 3 sleep 0.5 key Down Return
+wait_shown fmProcessor 2 && ok "the pop-up's first item opened the editor" || bad "no editor from the pop-up"
+sleep 0.5
+click_ctrl fmProcessor.cbbOutFormat
+xdotool key Home Down Down Down Down Down Return sleep 0.3
+click_ctrl fmProcessor.BitBtn2
+if wait_shown fmConfigFormat 1; then
+  ok "the configure button opened the format dialog"
+  sleep 0.5
+  read -r DX DY DW DH <<<"$(ctrl fmConfigFormat.PageFormat)"
+  /usr/bin/import -window root "$WORK/shot.png"
+  /usr/bin/convert "$WORK/shot.png" -crop "$((DW + 40))x$((DH + 110))+$((DX - 20))+$((DY - 60))" \
+    +repage "$ART/format-dialog.png"
+  grep -q '^CTRL fmConfigFormat.shpPNGBckCol ' "$APPLOG" && ok "the dialog opened on its PNG page" \
+    || bad "the format dialog did not show its PNG page"
+  click_ctrl fmConfigFormat.Button1
+else
+  bad "no format dialog"
+fi
+click_ctrl fmProcessor.btnOK
+wait_for 10 grep -q '^SaveFormat=5' "$P" && ok "box1.dat now saves PNG" || bad "SaveFormat not 5"
+
+# ---------------------------------------------------------------- drop 2: a JPEG becomes a PNG
+# The new sub-folder moved the icons.
+wait_for 10 find_colour 'rgb(0,255,0)' $REGION
+GREEN=$(find_colour 'rgb(0,255,0)' $REGION)
+xdotool mousemove $GREEN click 1 sleep 0.3
+xdnd_drag $GREEN $((BX + 60)) $((BY + 12))
+if wait_for 20 has_size "$WORK/pics/small/2green.png" "32 24" \
+  && [ "$(/usr/bin/identify -format %m "$WORK/pics/small/2green.png")" = PNG ]; then
+  ok "the JPEG was written as small/2green.png"
+else
+  bad "second drop: small holds [$(ls "$WORK/pics/small" 2>/dev/null | tr '\n' ' ')]"
+fi
+/usr/bin/import -window root "$ART/after-drops.png"
+log "screenshots in $ART"
+
+finish
