@@ -296,6 +296,117 @@ brightness and contrast</source>
     </message>
 </context>
 <context>
+    <name>pictavo::TfmConfigFormat</name>
+    <message>
+        <source>Configure image format</source>
+        <translation>配置图像格式</translation>
+    </message>
+    <message>
+        <source>Set here the format the processed photos are saved in</source>
+        <translation>在此处设置处理后要保存的相片格式</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Progressive</source>
+        <translation>渐进</translation>
+    </message>
+    <message>
+        <source>Optimise Huffman codes</source>
+        <translation>优化 Huffman 代码</translation>
+    </message>
+    <message>
+        <source>Keep EXIF information</source>
+        <translation>保留 EXIF 信息</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>品质</translation>
+    </message>
+    <message>
+        <source>Smoothing</source>
+        <translation>平滑</translation>
+    </message>
+    <message>
+        <source>B/W</source>
+        <translation>B/W</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>交错</translation>
+    </message>
+    <message>
+        <source>Number of colours</source>
+        <translation>颜色数</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>RLE</source>
+        <translation>RLE</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>压缩</translation>
+    </message>
+    <message>
+        <source>Uncompressed</source>
+        <translation>未压缩</translation>
+    </message>
+    <message>
+        <source>JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Huffman</source>
+        <translation>Huffman</translation>
+    </message>
+    <message>
+        <source>Packbits / RLE</source>
+        <translation>Packbits / RLE</translation>
+    </message>
+    <message>
+        <source>Max</source>
+        <translation>最大</translation>
+    </message>
+    <message>
+        <source>Sub</source>
+        <translation>Sub</translation>
+    </message>
+    <message>
+        <source>Paeth</source>
+        <translation>Paeth</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>过滤</translation>
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>B/W </source>
+        <translation>B/W </translation>
+    </message>
+    <message>
+        <source>16M</source>
+        <translation>16M</translation>
+    </message>
+</context>
+<context>
     <name>pictavo::TfmMain</name>
     <message>
         <source>Edit pictures in one drag</source>
@@ -362,6 +473,557 @@ Do you want to continue?</translation>
     <message>
         <source>The new language takes effect when Pictavo starts again.</source>
         <translation>新的语言将在 Pictavo 再次启动时生效。</translation>
+    </message>
+    <message>
+        <source>New box(&amp;N)</source>
+        <translation>新建处理栏(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Custom box(&amp;I)</source>
+        <translation>自定义处理栏(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Resize box(&amp;R)</source>
+        <translation>重调尺寸处理栏(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Brightness and contrast box(&amp;B)</source>
+        <translation>亮度和对比度处理栏(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Colour balance box(&amp;C)</source>
+        <translation>色彩平衡处理栏(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Hue and saturation box(&amp;H)</source>
+        <translation>灰度和饱和度处理栏(&amp;H)</translation>
+    </message>
+</context>
+<context>
+    <name>pictavo::TfmProcessor</name>
+    <message>
+        <source>Flip horizontally</source>
+        <translation>水平翻转</translation>
+    </message>
+    <message>
+        <source>Flip vertically</source>
+        <translation>垂直翻转</translation>
+    </message>
+    <message>
+        <source>No rotation</source>
+        <translation>不旋转</translation>
+    </message>
+    <message>
+        <source>Rotate right (90°)</source>
+        <translation>向右旋转 (90°)</translation>
+    </message>
+    <message>
+        <source>Rotate left (-90°)</source>
+        <translation>向左旋转 (-90°)</translation>
+    </message>
+    <message>
+        <source>Rotate 180°</source>
+        <translation>旋转 180°</translation>
+    </message>
+    <message>
+        <source>Flip</source>
+        <translation>翻转</translation>
+    </message>
+    <message>
+        <source>Rotate</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Triangle</source>
+        <translation>三角函数</translation>
+    </message>
+    <message>
+        <source>Hermite</source>
+        <translation>厄米插值</translation>
+    </message>
+    <message>
+        <source>Bell</source>
+        <translation>贝尔插值</translation>
+    </message>
+    <message>
+        <source>B-spline</source>
+        <translation>样条函数</translation>
+    </message>
+    <message>
+        <source>Lanczos3</source>
+        <translation>稀疏矩阵3</translation>
+    </message>
+    <message>
+        <source>Mitchell</source>
+        <translation>米切尔值</translation>
+    </message>
+    <message>
+        <source>Nearest</source>
+        <translation>最接近值</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>线性函数</translation>
+    </message>
+    <message>
+        <source>Fast linear</source>
+        <translation>固定线性</translation>
+    </message>
+    <message>
+        <source>Bilinear</source>
+        <translation>双线性值</translation>
+    </message>
+    <message>
+        <source>Bicubic</source>
+        <translation>二元三次</translation>
+    </message>
+    <message>
+        <source>Keep proportions</source>
+        <translation>保持比例</translation>
+    </message>
+    <message>
+        <source>Automatic crop</source>
+        <translation>自动裁剪</translation>
+    </message>
+    <message>
+        <source>&lt;Preset size&gt;</source>
+        <translation>&lt;预置尺寸&gt;</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>宽度</translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation>高度</translation>
+    </message>
+    <message>
+        <source>Algorithm</source>
+        <translation>算法</translation>
+    </message>
+    <message>
+        <source>Auto contrast</source>
+        <translation>自动对比度</translation>
+    </message>
+    <message>
+        <source>Auto level</source>
+        <translation>自动级别</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Brightness and contrast</source>
+        <translation>亮度和对比度</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <source>Automatic adjustment</source>
+        <translation>自动调整</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>灰度</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <source>Lightness</source>
+        <translation>明度</translation>
+    </message>
+    <message>
+        <source>Colour balance</source>
+        <translation>色彩平衡</translation>
+    </message>
+    <message>
+        <source>Hue, saturation, lightness, gamma</source>
+        <translation>灰度, 饱和度, 明度, 伽玛值</translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation>伽玛值</translation>
+    </message>
+    <message>
+        <source>Greyscale</source>
+        <translation>灰度化</translation>
+    </message>
+    <message>
+        <source>Negative</source>
+        <translation>负片</translation>
+    </message>
+    <message>
+        <source>Bump map</source>
+        <translation>凸起映射</translation>
+    </message>
+    <message>
+        <source>Emboss</source>
+        <translation>浮雕</translation>
+    </message>
+    <message>
+        <source>Mosaic</source>
+        <translation>马赛克</translation>
+    </message>
+    <message>
+        <source>Blur</source>
+        <translation>模糊</translation>
+    </message>
+    <message>
+        <source>Sharpen</source>
+        <translation>锐化</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>固定的</translation>
+    </message>
+    <message>
+        <source>Relative</source>
+        <translation>相对的</translation>
+    </message>
+    <message>
+        <source>X offset</source>
+        <translation>X-偏移</translation>
+    </message>
+    <message>
+        <source>Y offset</source>
+        <translation>Y-偏移</translation>
+    </message>
+    <message>
+        <source>Relative to the image size</source>
+        <translation>相对于图像尺寸</translation>
+    </message>
+    <message>
+        <source>Pixels</source>
+        <translation>像素</translation>
+    </message>
+    <message>
+        <source>Percent</source>
+        <translation>百分比</translation>
+    </message>
+    <message>
+        <source>Canvas width</source>
+        <translation>画布宽度</translation>
+    </message>
+    <message>
+        <source>Canvas height</source>
+        <translation>画布高度</translation>
+    </message>
+    <message>
+        <source>Canvas colour</source>
+        <translation>画布颜色</translation>
+    </message>
+    <message>
+        <source>Shadow</source>
+        <translation>阴影</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>不透明</translation>
+    </message>
+    <message>
+        <source>X-Y offset</source>
+        <translation>X-Y 偏移</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Open picture</source>
+        <translation>打开图片</translation>
+    </message>
+    <message>
+        <source>Pictures (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff *.pcx)</source>
+        <translation>图片 (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff *.pcx)</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>界限</translation>
+    </message>
+    <message>
+        <source>X distance</source>
+        <translation>X 距离</translation>
+    </message>
+    <message>
+        <source>Y distance</source>
+        <translation>Y 距离</translation>
+    </message>
+    <message>
+        <source>Background colour</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>Shadow colour</source>
+        <translation>阴影颜色</translation>
+    </message>
+    <message>
+        <source>Align left</source>
+        <translation>左对齐</translation>
+    </message>
+    <message>
+        <source>Align right</source>
+        <translation>右对齐</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>Font</source>
+        <translation>字体</translation>
+    </message>
+    <message>
+        <source>Anti-aliasing</source>
+        <translation>反锯齿</translation>
+    </message>
+    <message>
+        <source>Text colour</source>
+        <translation>文本颜色</translation>
+    </message>
+    <message>
+        <source>Create a new processing box for this processing</source>
+        <translation>为此处理创建新的处理栏</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>Prompt before overwriting files</source>
+        <translation>覆盖文件前提示</translation>
+    </message>
+    <message>
+        <source> Output </source>
+        <translation> 输出 </translation>
+    </message>
+    <message>
+        <source>Source folder</source>
+        <translation>源文件夹</translation>
+    </message>
+    <message>
+        <source>Sub-folder</source>
+        <translation>子文件夹</translation>
+    </message>
+    <message>
+        <source>Specific folder</source>
+        <translation>指定文件夹</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Output format</source>
+        <translation>输出格式</translation>
+    </message>
+    <message>
+        <source>Configure</source>
+        <translation>配置</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>New file name</source>
+        <translation>新文件名</translation>
+    </message>
+    <message>
+        <source>Keep the original creation date and time</source>
+        <translation>保留原始创建日期和时间</translation>
+    </message>
+    <message>
+        <source>A folder name can not contain following characters : / &quot; * ? : &lt; &gt; |</source>
+        <translation>A folder name can not contain following characters : / &quot; * ? : &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>A folder name can not contain following characters : / &quot; * ? &lt; &gt; |</source>
+        <translation>A folder name can not contain following characters : / &quot; * ? &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>A file name can not contain following characters: &quot; * ? : &lt; &gt; |</source>
+        <translation>A file name can not contain following characters: &quot; * ? : &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>Folder &apos;%1&apos; that you specify in Specific Folder doesn&apos;t exist</source>
+        <translation>Folder &apos;%1&apos; that you specify in Specific Folder doesn&apos;t exist</translation>
+    </message>
+    <message>
+        <source>Unrecognized identifier found.<byte value="xd"/>
+Allowed identifiers are /F /W /H /d /m /y /h /n /s</source>
+        <translation>Unrecognized identifier found.<byte value="xd"/>
+Allowed identifiers are /F /W /H /d /m /y /h /n /s</translation>
+    </message>
+    <message>
+        <source>Choose the output folder</source>
+        <translation>选择输出文件夹</translation>
+    </message>
+    <message>
+        <source>Custom box settings</source>
+        <translation>自定义处理栏设置</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Processing priority</source>
+        <translation>处理优先级</translation>
+    </message>
+    <message>
+        <source>Move up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Move down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Image processing</source>
+        <translation>图像处理</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation>Process</translation>
+    </message>
+    <message>
+        <source>Description should not be empty<byte value="xd"/>
+Please specify a description</source>
+        <translation>Description should not be empty<byte value="xd"/>
+Please specify a description</translation>
+    </message>
+    <message>
+        <source>Following identifiers that can be used to form a new filename:</source>
+        <translation>Following identifiers that can be used to form a new filename:</translation>
+    </message>
+    <message>
+        <source>/F: Original file name</source>
+        <translation>/F: Original file name</translation>
+    </message>
+    <message>
+        <source>/W: Photo width</source>
+        <translation>/W: Photo width</translation>
+    </message>
+    <message>
+        <source>/H: Photo height</source>
+        <translation>/H: Photo height</translation>
+    </message>
+    <message>
+        <source>/d: Created date of the file</source>
+        <translation>/d: Created date of the file</translation>
+    </message>
+    <message>
+        <source>/m: Created month of the file</source>
+        <translation>/m: Created month of the file</translation>
+    </message>
+    <message>
+        <source>/y: Created year of the file</source>
+        <translation>/y: Created year of the file</translation>
+    </message>
+    <message>
+        <source>/h: Created hour of the file</source>
+        <translation>/h: Created hour of the file</translation>
+    </message>
+    <message>
+        <source>/n: Created minute of the file</source>
+        <translation>/n: Created minute of the file</translation>
+    </message>
+    <message>
+        <source>/s: Created second of the file</source>
+        <translation>/s: Created second of the file</translation>
+    </message>
+    <message>
+        <source>*Identifier is case sensitive,/H is not the same as /h</source>
+        <translation>*Identifier is case sensitive,/H is not the same as /h</translation>
+    </message>
+    <message>
+        <source>Example if the original filename is &apos;photo.jpg&apos; and the Output Format that you set is JPEG</source>
+        <translation>Example if the original filename is &apos;photo.jpg&apos; and the Output Format that you set is JPEG</translation>
+    </message>
+    <message>
+        <source>/F(/Wx/H): If the result width and height is 1024x768 then the new filename is &apos;photo(1024x768).jpg&apos;</source>
+        <translation>/F(/Wx/H): If the result width and height is 1024x768 then the new filename is &apos;photo(1024x768).jpg&apos;</translation>
+    </message>
+    <message>
+        <source>/F_Small : The new filename is &apos;photo_small.jpg&apos;</source>
+        <translation>/F_Small : The new filename is &apos;photo_small.jpg&apos;</translation>
+    </message>
+    <message>
+        <source>/F_/y/m/d : If the file created on 2006/01/31 then the new filename is &apos;photo_20060131.jpg&apos;</source>
+        <translation>/F_/y/m/d : If the file created on 2006/01/31 then the new filename is &apos;photo_20060131.jpg&apos;</translation>
+    </message>
+    <message>
+        <source>X1</source>
+        <translation>X1</translation>
+    </message>
+    <message>
+        <source>Y1</source>
+        <translation>Y1</translation>
+    </message>
+    <message>
+        <source>X2</source>
+        <translation>X2</translation>
+    </message>
+    <message>
+        <source>Y2</source>
+        <translation>Y2</translation>
     </message>
 </context>
 <context>

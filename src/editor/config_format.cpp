@@ -41,18 +41,19 @@ struct BitsItem {
   int bits;
 };
 constexpr std::array<BitsItem, 4> kPaletteBits = {
-    {{QT_TRANSLATE_NOOP("TfmConfigFormat", "B/W "), 1},
+    {{QT_TRANSLATE_NOOP("pictavo::TfmConfigFormat", "B/W "), 1},
      {"16       ", 4},
      {"256  ", 8},
-     {QT_TRANSLATE_NOOP("TfmConfigFormat", "16M"), 24}}};
-constexpr std::array<BitsItem, 3> kPngBits = {{{QT_TRANSLATE_NOOP("TfmConfigFormat", "B/W"), 1},
-                                               {"256 ", 8},
-                                               {QT_TRANSLATE_NOOP("TfmConfigFormat", "16M"), 24}}};
+     {QT_TRANSLATE_NOOP("pictavo::TfmConfigFormat", "16M"), 24}}};
+constexpr std::array<BitsItem, 3> kPngBits = {
+    {{QT_TRANSLATE_NOOP("pictavo::TfmConfigFormat", "B/W"), 1},
+     {"256 ", 8},
+     {QT_TRANSLATE_NOOP("pictavo::TfmConfigFormat", "16M"), 24}}};
 
 template <std::size_t N>
 void AddBitsItems(QComboBox* combo, const std::array<BitsItem, N>& items) {
   for (const BitsItem& item : items)
-    combo->addItem(QCoreApplication::translate("TfmConfigFormat", item.text), item.bits);
+    combo->addItem(QCoreApplication::translate("pictavo::TfmConfigFormat", item.text), item.bits);
 }
 
 int IndexOfBits(const QComboBox* combo, int bits) { return combo->findData(bits); }
@@ -83,12 +84,23 @@ TfmConfigFormat::TfmConfigFormat(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Named(
       new QLabel(tr("Set here the format the processed photos are saved in"), this), "Label1"));
   PageFormat = Named(new QTabWidget(this), "PageFormat");
-  PageFormat->addTab(Named(BuildJpegPage(), "TabSheet1"), QStringLiteral("JPEG"));
-  PageFormat->addTab(Named(BuildGifPage(), "TabSheet2"), QStringLiteral("GIF"));
-  PageFormat->addTab(Named(BuildBmpPage(), "TabSheet6"), QStringLiteral("BMP"));
-  PageFormat->addTab(Named(BuildTifPage(), "TabSheet5"), QStringLiteral("TIF"));
-  PageFormat->addTab(Named(BuildPngPage(), "TabSheet4"), QStringLiteral("PNG"));
-  PageFormat->addTab(Named(BuildPcxPage(), "TabSheet7"), QStringLiteral("PCX"));
+  // The pages in the order of the output formats after the first.
+  const struct {
+    QWidget* (TfmConfigFormat::*build)();
+    const char* name;
+    const char* caption;
+  } pages[] = {
+      {&TfmConfigFormat::BuildJpegPage, "TabSheet1", "JPEG"},
+      {&TfmConfigFormat::BuildGifPage, "TabSheet2", "GIF"},
+      {&TfmConfigFormat::BuildBmpPage, "TabSheet6", "BMP"},
+      {&TfmConfigFormat::BuildTifPage, "TabSheet5", "TIF"},
+      {&TfmConfigFormat::BuildPngPage, "TabSheet4", "PNG"},
+      {&TfmConfigFormat::BuildPcxPage, "TabSheet7", "PCX"},
+  };
+  for (const auto& page : pages) {
+    const QString caption = QString::fromLatin1(page.caption);
+    PageFormat->addTab(Named((this->*page.build)(), page.name), caption);
+  }
   layout->addWidget(PageFormat, 1);
   std::stable_sort(rows_.begin(), rows_.end(), [](const FormatRow& a, const FormatRow& b) {
     return WritingRank(a.bag) < WritingRank(b.bag);

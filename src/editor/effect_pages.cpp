@@ -33,6 +33,7 @@
 #include "effects/text_params.h"
 #include "effects/tone_params.h"
 #include "widgets/color_swatch.h"
+#include "widgets/named_items.h"
 
 namespace pictavo {
 
@@ -119,13 +120,6 @@ std::vector<std::string> MemoLines(const QString& text) {
   return out;
 }
 
-// The position captions, in the order of PositionNames.
-QStringList PositionCaptions() {
-  return {QObject::tr("Centered"),    QObject::tr("Top left"),      QObject::tr("Top center"),
-          QObject::tr("Top right"),   QObject::tr("Left"),          QObject::tr("Right"),
-          QObject::tr("Bottom left"), QObject::tr("Bottom center"), QObject::tr("Bottom right")};
-}
-
 }  // namespace
 
 QWidget* TfmProcessor::BuildRotatePage(PageTable& table) {
@@ -174,11 +168,13 @@ QWidget* TfmProcessor::BuildResizePage(PageTable& table) {
   auto* autoCrop = Named(new QCheckBox(tr("Automatic crop"), page), "cbAutoCrop");
   auto* presets = Named(new QComboBox(page), "cbbResizeResPreset");
   presets->addItem(tr("<Preset size>"));
-  presets->addItems({QStringLiteral("100x75"), QStringLiteral("120x100"), QStringLiteral("160x120"),
-                     QStringLiteral("320x240"), QStringLiteral("400x300"),
-                     QStringLiteral("640x480"), QStringLiteral("800x600"),
-                     QStringLiteral("1024x768"), QStringLiteral("1280x1024"),
-                     QStringLiteral("1600x1200")});
+  static constexpr int kPresetSizes[][2] = {{100, 75},    {120, 100},  {160, 120}, {320, 240},
+                                            {400, 300},   {640, 480},  {800, 600}, {1024, 768},
+                                            {1280, 1024}, {1600, 1200}};
+  QStringList sizes;
+  for (const auto& size : kPresetSizes)
+    sizes << QString::number(size[0]) + QLatin1Char('x') + QString::number(size[1]);
+  presets->addItems(sizes);
   presets->setFocusPolicy(Qt::ClickFocus);
   grid->addWidget(new QLabel(tr("Width"), page), 0, 0);
   grid->addWidget(width, 0, 1);
@@ -382,13 +378,13 @@ QWidget* TfmProcessor::BuildCropPage(PageTable& table) {
   grid->addWidget(new QLabel(tr("Y offset"), page), 2, 2);
   grid->addWidget(yOffset, 2, 3);
   grid->addWidget(relative, 3, 0, 1, 4);
-  grid->addWidget(new QLabel(QStringLiteral("X1"), page), 4, 0);
+  grid->addWidget(new QLabel(tr("X1"), page), 4, 0);
   grid->addWidget(x1, 4, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Y1"), page), 4, 2);
+  grid->addWidget(new QLabel(tr("Y1"), page), 4, 2);
   grid->addWidget(y1, 4, 3);
-  grid->addWidget(new QLabel(QStringLiteral("X2"), page), 5, 0);
+  grid->addWidget(new QLabel(tr("X2"), page), 5, 0);
   grid->addWidget(x2, 5, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Y2"), page), 5, 2);
+  grid->addWidget(new QLabel(tr("Y2"), page), 5, 2);
   grid->addWidget(y2, 5, 3);
   grid->setRowStretch(6, 1);
 
@@ -470,7 +466,7 @@ QWidget* TfmProcessor::BuildWaterMarkPage(PageTable& table) {
   auto* xOff = SpinFor(WaterMarkParams::XOffset, page, "seImgXOff");
   auto* yOff = SpinFor(WaterMarkParams::YOffset, page, "seImgYOff");
   auto* position = Named(new QComboBox(page), "cbbImgPos");
-  position->addItems(PositionCaptions());
+  FillPositions(*position);
   grid->addWidget(new QLabel(tr("Picture"), page), 0, 0);
   grid->addWidget(file, 0, 1, 1, 2);
   grid->addWidget(open, 0, 3);
@@ -568,7 +564,7 @@ QWidget* TfmProcessor::BuildTextPage(PageTable& table) {
   auto* antiAlias = Named(new QCheckBox(tr("Anti-aliasing"), page), "cbTextAntiAlias");
   antiAlias->setChecked(true);
   auto* position = Named(new QComboBox(page), "cbbTextPos");
-  position->addItems(PositionCaptions());
+  FillPositions(*position);
   grid->addWidget(txtText_, 0, 0, 1, 5);
   grid->addWidget(alignLeft, 1, 0);
   grid->addWidget(alignCenter, 1, 1);

@@ -96,10 +96,10 @@ void TfmProcessor::BuildWindow() {
   auto* priorityRow = new QHBoxLayout;
   auto* Label27 = new QLabel(tr("Processing priority"), tabProcessor);
   Label27->setObjectName(QStringLiteral("Label27"));
-  btnPriorityUp = new QPushButton(QStringLiteral("\u25B2"), tabProcessor);
+  btnPriorityUp = new QPushButton(QString(QChar(0x25B2)), tabProcessor);
   btnPriorityUp->setObjectName(QStringLiteral("btnPriorityUp"));
   btnPriorityUp->setToolTip(tr("Move up"));
-  btnPriorityDown = new QPushButton(QStringLiteral("\u25BC"), tabProcessor);
+  btnPriorityDown = new QPushButton(QString(QChar(0x25BC)), tabProcessor);
   btnPriorityDown->setObjectName(QStringLiteral("btnPriorityDown"));
   btnPriorityDown->setToolTip(tr("Move down"));
   for (QPushButton* b : {btnPriorityUp, btnPriorityDown}) b->setFixedSize(24, 22);

@@ -15,33 +15,35 @@ bool RenamePatternKnown(const QString& pattern) {
 
 QString IdentifierHelpText() {
   static const char* const kLines[] = {
-      QT_TRANSLATE_NOOP("TfmProcessor",
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor",
                         "Following identifiers that can be used to form a new filename:"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "/F: Original file name"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "/W: Photo width"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "/H: Photo height"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "/d: Created date of the file"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "/m: Created month of the file"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "/y: Created year of the file"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "/h: Created hour of the file"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "/n: Created minute of the file"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "/s: Created second of the file"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "*Identifier is case sensitive,/H is not the same as /h"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/F: Original file name"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/W: Photo width"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/H: Photo height"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/d: Created date of the file"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/m: Created month of the file"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/y: Created year of the file"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/h: Created hour of the file"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/n: Created minute of the file"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/s: Created second of the file"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor",
+                        "*Identifier is case sensitive,/H is not the same as /h"),
       "",
-      QT_TRANSLATE_NOOP("TfmProcessor",
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor",
                         "Example if the original filename is 'photo.jpg' and the Output Format "
                         "that you set is JPEG"),
-      QT_TRANSLATE_NOOP("TfmProcessor",
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor",
                         "/F(/Wx/H): If the result width and height is 1024x768 then the new "
                         "filename is 'photo(1024x768).jpg'"),
-      QT_TRANSLATE_NOOP("TfmProcessor", "/F_Small : The new filename is 'photo_small.jpg'"),
-      QT_TRANSLATE_NOOP("TfmProcessor",
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor",
+                        "/F_Small : The new filename is 'photo_small.jpg'"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor",
                         "/F_/y/m/d : If the file created on 2006/01/31 then the new filename is "
                         "'photo_20060131.jpg'"),
   };
   QStringList lines;
   for (const char* line : kLines)
-    lines << (*line ? QCoreApplication::translate("TfmProcessor", line) : QString());
+    lines << (*line ? QCoreApplication::translate("pictavo::TfmProcessor", line) : QString());
   return lines.join(QStringLiteral("\r\n"));
 }
 

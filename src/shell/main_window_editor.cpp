@@ -25,7 +25,7 @@ void SetUpEditor(TfmProcessor& editor, const BoxKind& kind) {
     editor.Tag = kEditCustomBox;
   } else {
     editor.Tag = kEditFixedBox;
-    editor.setWindowTitle(QString::fromUtf8(kind.editorCaption));
+    editor.setWindowTitle(BoxText(kind.editorCaption));
   }
 }
 
