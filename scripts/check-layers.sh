@@ -7,7 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 # The layers each layer may include from, its own among them; app may
-# include anything.
+# include anything. The shell opens the editor's and the red-eye fixer's
+# windows, which never include the shell.
 declare -A allowed=(
   [platform]="platform"
   [imaging]="platform imaging"
@@ -15,7 +16,7 @@ declare -A allowed=(
   [engine]="platform imaging effects engine"
   [cli]="platform imaging effects engine cli"
   [widgets]="platform imaging effects engine widgets"
-  [shell]="platform imaging effects engine widgets shell"
+  [shell]="platform imaging effects engine widgets editor redeye shell"
   [editor]="platform imaging effects engine widgets editor"
   [redeye]="platform imaging effects engine widgets redeye"
 )
