@@ -289,7 +289,7 @@ brightness and contrast</source>
     </message>
 </context>
 <context>
-    <name>TDontAskAgain</name>
+    <name>DontAskAgain</name>
     <message>
         <source>Do not ask me again</source>
         <translation>Do not ask me again</translation>

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   // Runs still going are cancelled and joined; one busy with a large file
   // for longer than this is left to the end of the process.
   constexpr std::chrono::milliseconds kRunsLimit{2000};
-  if (!EndRuns(TQtRunHost::Instance(), kRunsLimit))
+  if (!EndRuns(QtRunHost::Instance(), kRunsLimit))
     std::fprintf(stderr, "pictavo: a run was still busy when the program ended\n");
   return rc;
 }

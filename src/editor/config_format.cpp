@@ -124,7 +124,7 @@ QWidget* TfmConfigFormat::BuildJpegPage() {
   auto* grid = new QGridLayout(page);
   tbJPEGQuality = Slider(page, "tbJPEGQuality", 1, 100);
   tbJPEGQuality->setTickInterval(10);
-  seJpegQuality = Named(new TSpinEdit(1, 100, page), "seJpegQuality");
+  seJpegQuality = Named(new SpinEdit(1, 100, page), "seJpegQuality");
   auto* progressive = Named(new QCheckBox(tr("Progressive"), page), "cbJPEGProgressive");
   auto* huffman = Named(new QCheckBox(tr("Optimise Huffman codes"), page), "cbJPEGHuffman");
   auto* keepExif = Named(new QCheckBox(tr("Keep EXIF information"), page), "cbJPEGKeepEXIF");
@@ -275,7 +275,7 @@ QWidget* TfmConfigFormat::BuildPngPage() {
   auto* filter = Named(new QComboBox(page), "cbbPNGFilter");
   filter->addItems({tr("None"), tr("Sub"), tr("Paeth")});
   auto* interlaced = Named(new QCheckBox(tr("Interlaced"), page), "cbPNGInterlaced");
-  shpPNGBckCol = Named(new TColorSwatch(page), "shpPNGBckCol");
+  shpPNGBckCol = Named(new ColorSwatch(page), "shpPNGBckCol");
   grid->addWidget(new QLabel(tr("Number of colours"), page), 0, 0);
   grid->addWidget(colors, 0, 1);
   grid->addWidget(new QLabel(tr("Compression"), page), 1, 0);
@@ -288,7 +288,7 @@ QWidget* TfmConfigFormat::BuildPngPage() {
   grid->addWidget(shpPNGBckCol, 5, 1, Qt::AlignLeft);
   grid->setRowStretch(6, 1);
   connect(compression, &QSlider::valueChanged, this, &TfmConfigFormat::seJpegQualityChange);
-  connect(shpPNGBckCol, &TColorSwatch::clicked, this, &TfmConfigFormat::shpPNGBckColMouseUp);
+  connect(shpPNGBckCol, &ColorSwatch::clicked, this, &TfmConfigFormat::shpPNGBckColMouseUp);
   auto bag = &TProcessor::PNGSettings;
   rows_.push_back({bag, "ColorBit",
                    [colors](TEffParams& b) {
@@ -318,7 +318,7 @@ QWidget* TfmConfigFormat::BuildPngPage() {
       {bag, "BckCol",
        [this](TEffParams& b) { b.SetInt("BckCol", static_cast<int>(shpPNGBckCol->Color())); },
        [this](const TEffParams& b) {
-         shpPNGBckCol->SetColor(static_cast<TColor>(b.GetInt("BckCol", 16777215)));
+         shpPNGBckCol->SetColor(static_cast<ColorRef>(b.GetInt("BckCol", 16777215)));
        }});
   return page;
 }
@@ -347,8 +347,8 @@ void TfmConfigFormat::tbJPEGQualityChange() { seJpegQuality->setValue(tbJPEGQual
 void TfmConfigFormat::seJpegQualityChange() { tbJPEGQuality->setValue(seJpegQuality->value()); }
 
 void TfmConfigFormat::shpPNGBckColMouseUp() {
-  const QColor color = QColorDialog::getColor(TColorSwatch::ToQColor(shpPNGBckCol->Color()), this);
-  if (color.isValid()) shpPNGBckCol->SetColor(TColorSwatch::FromQColor(color));
+  const QColor color = QColorDialog::getColor(ColorSwatch::ToQColor(shpPNGBckCol->Color()), this);
+  if (color.isValid()) shpPNGBckCol->SetColor(ColorSwatch::FromQColor(color));
 }
 
 }  // namespace pictavo

@@ -17,7 +17,7 @@ class QTabWidget;
 
 namespace pictavo {
 
-class TColorSwatch;
+class ColorSwatch;
 class TProcessor;
 
 class TfmConfigFormat : public QDialog {
@@ -38,7 +38,7 @@ class TfmConfigFormat : public QDialog {
   QTabWidget* PageFormat = nullptr;
   QSlider* tbJPEGQuality = nullptr;
   QSpinBox* seJpegQuality = nullptr;
-  TColorSwatch* shpPNGBckCol = nullptr;
+  ColorSwatch* shpPNGBckCol = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -321,7 +321,7 @@ QWidget* TfmProcessor::BuildFilterPage(PageTable& table) {
   auto* grayscale = Named(new QCheckBox(tr("Greyscale"), page), "cbGrayscale");
   auto* negative = Named(new QCheckBox(tr("Negative"), page), "cbNegative");
   auto* bumpMap = Named(new QCheckBox(tr("Bump map"), page), "cbBumpMap");
-  auto* bumpCol = Named(new TColorSwatch(page), "shpBumpCol");
+  auto* bumpCol = Named(new ColorSwatch(page), "shpBumpCol");
   auto* emboss = Named(new QCheckBox(tr("Emboss"), page), "cbEmboss");
   auto* mosaic = Named(new QCheckBox(tr("Mosaic"), page), "cbMosaic");
   auto* mosaicSize = SpinFor(FilterParams::MosaicSize, page, "seMosaicSize");
@@ -342,7 +342,7 @@ QWidget* TfmProcessor::BuildFilterPage(PageTable& table) {
   grid->addWidget(mosaicSize, 6, 3);
   grid->setRowStretch(7, 1);
   grid->setColumnStretch(1, 1);
-  connect(bumpCol, &TColorSwatch::clicked, this, [this, bumpCol] { ChooseSwatchColor(bumpCol); });
+  connect(bumpCol, &ColorSwatch::clicked, this, [this, bumpCol] { ChooseSwatchColor(bumpCol); });
 
   table.rows = {
       SliderRow(FilterParams::Blur, blur),           SliderRow(FilterParams::Sharpen, sharpen),
@@ -421,7 +421,7 @@ QWidget* TfmProcessor::BuildCanvasPage(PageTable& table) {
   auto* pixel = Named(new QRadioButton(tr("Pixels"), page), "rbCanvasPixel");
   auto* percent = Named(new QRadioButton(tr("Percent"), page), "rbCanvasPercent");
   pixel->setChecked(true);
-  auto* color = Named(new TColorSwatch(page), "shpCanvasCol");
+  auto* color = Named(new ColorSwatch(page), "shpCanvasCol");
   grid->addWidget(relative, 0, 0, 1, 3);
   grid->addWidget(new QLabel(tr("Canvas width"), page), 1, 0);
   grid->addWidget(widthEdit, 1, 1);
@@ -432,7 +432,7 @@ QWidget* TfmProcessor::BuildCanvasPage(PageTable& table) {
   grid->addWidget(new QLabel(tr("Canvas colour"), page), 4, 0);
   grid->addWidget(color, 4, 1, Qt::AlignLeft);
   grid->setRowStretch(5, 1);
-  connect(color, &TColorSwatch::clicked, this, [this, color] { ChooseSwatchColor(color); });
+  connect(color, &ColorSwatch::clicked, this, [this, color] { ChooseSwatchColor(color); });
 
   table.rows = {
       CheckRow(CanvasParams::Relative, relative),
@@ -508,8 +508,8 @@ QWidget* TfmProcessor::BuildShadowPage(PageTable& table) {
   auto* radius = SpinFor(ShadowParams::Radius, page, "seShadowRadius");
   auto* xOff = SpinFor(ShadowParams::XOffset, page, "seShadowXOff");
   auto* yOff = SpinFor(ShadowParams::YOffset, page, "seShadowYOff");
-  auto* bckCol = Named(new TColorSwatch(page), "shpShadowBckCol");
-  auto* shadowCol = Named(new TColorSwatch(page), "shpShadowCol");
+  auto* bckCol = Named(new ColorSwatch(page), "shpShadowBckCol");
+  auto* shadowCol = Named(new ColorSwatch(page), "shpShadowCol");
   shadowCol->SetColor(0);
   grid->addWidget(new QLabel(tr("Radius"), page), 0, 0);
   grid->addWidget(radius, 0, 1);
@@ -523,8 +523,8 @@ QWidget* TfmProcessor::BuildShadowPage(PageTable& table) {
   grid->addWidget(shadowCol, 4, 1, Qt::AlignLeft);
   grid->setRowStretch(5, 1);
   grid->setColumnStretch(2, 1);
-  for (TColorSwatch* swatch : {bckCol, shadowCol})
-    connect(swatch, &TColorSwatch::clicked, this, [this, swatch] { ChooseSwatchColor(swatch); });
+  for (ColorSwatch* swatch : {bckCol, shadowCol})
+    connect(swatch, &ColorSwatch::clicked, this, [this, swatch] { ChooseSwatchColor(swatch); });
 
   table.rows = {
       SpinRow(ShadowParams::Radius, radius),         SpinRow(ShadowParams::XOffset, xOff),
@@ -556,7 +556,7 @@ QWidget* TfmProcessor::BuildTextPage(PageTable& table) {
   }
   alignCenter->setChecked(true);
   auto* font = Named(new QPushButton(tr("Font"), page), "Button6");
-  auto* textColor = Named(new TColorSwatch(page, TColorSwatch::ClickOn::Press), "shpTextColor");
+  auto* textColor = Named(new ColorSwatch(page, ColorSwatch::ClickOn::Press), "shpTextColor");
   textColor->SetColor(TextFont.color);
   auto* opacity = SliderFor(TextParams::Opacity, page, "tbTextOpacity");
   opacity->setValue(100);
@@ -587,7 +587,7 @@ QWidget* TfmProcessor::BuildTextPage(PageTable& table) {
     ShowTextAlignment();
   });
   connect(font, &QPushButton::clicked, this, &TfmProcessor::ChooseTextFont);
-  connect(textColor, &TColorSwatch::clicked, this, [this, textColor] {
+  connect(textColor, &ColorSwatch::clicked, this, [this, textColor] {
     ChooseSwatchColor(textColor);
     TextFont.color = textColor->Color();
   });
@@ -628,7 +628,7 @@ QWidget* TfmProcessor::BuildTextPage(PageTable& table) {
       {TextParams::FontColor.key,
        [this](TEffParams& bag) { bag.SetFloat(TextParams::FontColor.key, TextFont.color); },
        [this, textColor](const TEffParams& bag) {
-         TextFont.color = static_cast<TColor>(TextParams::FontColor.PageInt(bag));
+         TextFont.color = static_cast<ColorRef>(TextParams::FontColor.PageInt(bag));
          textColor->SetColor(TextFont.color);
        }},
       {TextParams::FontSize.key,
@@ -674,9 +674,9 @@ void TfmProcessor::ShowTextAlignment() {
   txtText_->document()->setDefaultTextOption(option);
 }
 
-void TfmProcessor::ChooseSwatchColor(TColorSwatch* swatch) {
-  const QColor color = QColorDialog::getColor(TColorSwatch::ToQColor(swatch->Color()), this);
-  if (color.isValid()) swatch->SetColor(TColorSwatch::FromQColor(color));
+void TfmProcessor::ChooseSwatchColor(ColorSwatch* swatch) {
+  const QColor color = QColorDialog::getColor(ColorSwatch::ToQColor(swatch->Color()), this);
+  if (color.isValid()) swatch->SetColor(ColorSwatch::FromQColor(color));
 }
 
 void TfmProcessor::ChooseTextFont() {

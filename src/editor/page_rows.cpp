@@ -57,10 +57,10 @@ PageRow SpinRow(const ParamDecl& decl, QSpinBox* spin) {
           [&decl, spin](const TEffParams& bag) { spin->setValue(decl.PageInt(bag)); }};
 }
 
-PageRow SwatchRow(const ParamDecl& decl, TColorSwatch* swatch) {
+PageRow SwatchRow(const ParamDecl& decl, ColorSwatch* swatch) {
   return {decl.key, [&decl, swatch](TEffParams& bag) { bag.SetFloat(decl.key, swatch->Color()); },
           [&decl, swatch](const TEffParams& bag) {
-            swatch->SetColor(static_cast<TColor>(decl.PageInt(bag)));
+            swatch->SetColor(static_cast<ColorRef>(decl.PageInt(bag)));
           }};
 }
 

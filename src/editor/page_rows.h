@@ -23,7 +23,7 @@ class QSpinBox;
 
 namespace pictavo {
 
-class TColorSwatch;
+class ColorSwatch;
 
 struct PageRow {
   std::string_view key;
@@ -51,7 +51,7 @@ PageRow CheckRow(const ParamDecl& decl, QCheckBox* box);
 PageRow SliderRow(const ParamDecl& decl, QAbstractSlider* slider);
 PageRow SpinRow(const ParamDecl& decl, QSpinBox* spin);
 // SetFloat of the colour / GetInt.
-PageRow SwatchRow(const ParamDecl& decl, TColorSwatch* swatch);
+PageRow SwatchRow(const ParamDecl& decl, ColorSwatch* swatch);
 // SetStr of the checked button's text, nothing when none is; GetStr checks
 // each button whose text equals the value exactly and clears the others.
 PageRow RadioRow(const ParamDecl& decl, std::initializer_list<RadioChoice> choices);

@@ -66,7 +66,7 @@ class TfmProcessor : public QDialog {
   // the cell height, negative the character height).
   struct TextFontState {
     QString name = QStringLiteral("Tahoma");
-    TColor color = 0;
+    ColorRef color = 0;
     int height = -13;  // 10 points at 96 dots per inch
   } TextFont;
   // The text box of the Text page: its alignment (TextAlignment) and place.
@@ -157,7 +157,7 @@ class TfmProcessor : public QDialog {
   // The Use box (Tag 999) of an effect page.
   QCheckBox* UseBox(QWidget* page) const;
   void ShowTextAlignment();
-  void ChooseSwatchColor(TColorSwatch* swatch);
+  void ChooseSwatchColor(ColorSwatch* swatch);
   void ChooseTextFont();
   int SelectedIndex() const;
   void MoveSelected(int step);

@@ -26,7 +26,7 @@ const std::array<TEffect, 10> EffectTable = {{
     {"Filter", "Filter&Effects", FilterEffect, 9, FilterParams::All},
 }};
 
-TEffectProc GetEffectProc(std::string_view name) {
+EffectProc GetEffectProc(std::string_view name) {
   for (const TEffect& effect : EffectTable)
     if (name == effect.Name) return effect.Proc;
   throw Error("Can't find effect procedure:" + std::string(name));

@@ -13,12 +13,12 @@ namespace pictavo {
 
 // An effect changes the view's picture in place, steered by its bag, and
 // reports failures by throwing pictavo::Error.
-using TEffectProc = void (*)(ImageView& view, const TEffParams& params);
+using EffectProc = void (*)(ImageView& view, const TEffParams& params);
 
 struct TEffect {
   const char* Name;     // the key stored in processor files
   const char* Caption;  // what the processor editor lists
-  TEffectProc Proc;
+  EffectProc Proc;
   int DefaultOrder;
   std::span<const ParamDecl> Params;  // its keys, in the order of its editor page
 };
@@ -27,7 +27,7 @@ extern const std::array<TEffect, 10> EffectTable;
 
 // The procedure of the first row named exactly `name`; throws
 // "Can't find effect procedure:" + name when there is none.
-TEffectProc GetEffectProc(std::string_view name);
+EffectProc GetEffectProc(std::string_view name);
 
 // The ten effect procedures, one per row of the table.
 void RotateEffect(ImageView& view, const TEffParams& params);

@@ -420,7 +420,7 @@ const std::vector<uint8_t>& LightTable() {
 
 }  // namespace
 
-void BumpMapping(Image& image, int lightX, int lightY, int reach, TColor lightColour) {
+void BumpMapping(Image& image, int lightX, int lightY, int reach, ColorRef lightColour) {
   if (reach == 0 || image.Empty()) return;
   const int w = image.Width(), h = image.Height();
   const std::vector<uint8_t>& table = LightTable();
@@ -514,7 +514,7 @@ void FilterEffect(ImageView& view, const TEffParams& params) {
   using P = FilterParams;
   const int blur = P::Blur.Int(params);
   const int sharpen = P::Sharpen.Int(params);
-  const TColor light = ResolveColor(static_cast<TColor>(P::BumpCol.Int(params)));
+  const ColorRef light = ResolveColor(static_cast<ColorRef>(P::BumpCol.Int(params)));
   const int mosaicSize = P::MosaicSize.Int(params);
   // Each filter is a pass of its own over the processing area.
   auto pass = [&view](auto&& filter) { ProcessingArea(view, filter); };

@@ -36,7 +36,7 @@ void Blur(Image& image, double radius);
 void Sharpen(Image& image, int strength, int neighbourhood);
 void ConvertToGray(Image& image);
 void Negative(Image& image);
-void BumpMapping(Image& image, int lightX, int lightY, int reach, TColor lightColour);
+void BumpMapping(Image& image, int lightX, int lightY, int reach, ColorRef lightColour);
 void EmbossImage(Image& image);
 void Mosaic(Image& image, int size);
 

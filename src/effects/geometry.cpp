@@ -33,7 +33,7 @@ Image NewLike(const Image& source, int width, int height, uint8_t alphaFill) {
 // Calls op(sourcePlane, destinationPlane, fill) for the colour planes and,
 // when the source has one, for the alpha planes. `colour` is 0x00BBGGRR.
 template <typename Op>
-void ForEachPlane(Image& source, Image& dest, TColor colour, uint8_t alphaFill, Op&& op) {
+void ForEachPlane(Image& source, Image& dest, ColorRef colour, uint8_t alphaFill, Op&& op) {
   const uint8_t bgr[3] = {BlueOf(colour), GreenOf(colour), RedOf(colour)};
   op(Plane<uint8_t, 3>{source.Pixels().data(), source.Width(), source.Height()},
      Plane<uint8_t, 3>{dest.Pixels().data(), dest.Width(), dest.Height()}, bgr);
@@ -228,7 +228,7 @@ void ShearColumnsThenRows(Plane<uint8_t, C> src, Plane<uint8_t, C> dst, int begi
 }
 
 // The remaining rotation, |c| <= 45 degrees, by three shears (Paeth).
-void ShearRotate(Image& image, double c, bool antiAlias, TColor background) {
+void ShearRotate(Image& image, double c, bool antiAlias, ColorRef background) {
   const int w = image.Width(), h = image.Height();
   const double theta = c * std::numbers::pi / 180;
   const double t = std::fabs(std::tan(theta / 2));
@@ -291,7 +291,7 @@ void ShearRotate(Image& image, double c, bool antiAlias, TColor background) {
 void Reframe(ImageView& view, int64_t width, int64_t height, int64_t left, int64_t top) {
   CheckPictureSize(width, height);
   Image& image = view.image;
-  const TColor background = view.Background();
+  const ColorRef background = view.Background();
   Image result = NewLike(image, static_cast<int>(width), static_cast<int>(height), 255);
   result.Fill(background);
   // The overlap in destination coordinates.
@@ -327,7 +327,7 @@ int ClampSize(int64_t size) { return SaturateToInt(std::max<int64_t>(size, 0)); 
 
 }  // namespace
 
-void Rotate(ImageView& view, double angle, bool antiAlias, RotateFill fill, TColor colour) {
+void Rotate(ImageView& view, double angle, bool antiAlias, RotateFill fill, ColorRef colour) {
   if (angle == 0 || view.image.Empty()) return;
   if (!std::isfinite(angle)) throw Error("Rotate: the angle is not a number");
   // a = Trunc(angle * 1000) mod 360000, the remainder taking the sign of the
@@ -431,7 +431,7 @@ void CanvasEffect(ImageView& view, const TEffParams& params) {
     nw = ClampSize(relative ? w + width : width);
     nh = ClampSize(relative ? h + height : height);
   }
-  view.background = static_cast<TColor>(P::Color.Int(params));
+  view.background = static_cast<ColorRef>(P::Color.Int(params));
   ImageResize(view, nw, nh);
 }
 

@@ -21,7 +21,7 @@ enum class RotateFill {
 // `antiAlias`. Uncovered area takes the fill; in the alpha plane it is
 // transparent. Throws when the angle is not a finite number or the result
 // would be too large.
-void Rotate(ImageView& view, double angle, bool antiAlias, RotateFill fill, TColor colour = 0);
+void Rotate(ImageView& view, double angle, bool antiAlias, RotateFill fill, ColorRef colour = 0);
 
 enum class FlipDirection {
   LeftRight,  // a mirror about the vertical axis

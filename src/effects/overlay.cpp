@@ -22,7 +22,7 @@ namespace pictavo {
 Point PlaceByPosition(std::string_view name, int W, int H, int w, int h, int dx, int dy) {
   // In 64 bits and saturated, so that hostile offsets give a far-away
   // position (which later size checks refuse) rather than an overflow.
-  for (const TPosition& p : PositionNames) {
+  for (const NamedPosition& p : PositionNames) {
     if (name != p.Name) continue;
     int64_t x = dx, y = dy;
     switch (p.Horizontal) {
@@ -63,7 +63,7 @@ inline int64_t DivRoundEven(int64_t num, int64_t den) {
 
 }  // namespace
 
-Image MergeLayerPair(const Layer& lower, const Layer& upper, TColor background) {
+Image MergeLayerPair(const Layer& lower, const Layer& upper, ColorRef background) {
   // Shift both so that neither position is negative.
   int64_t x0 = lower.x, y0 = lower.y, x1 = upper.x, y1 = upper.y;
   if (x0 < 0) x1 -= x0, x0 = 0;
@@ -139,7 +139,7 @@ void MergeLayers(ImageView& view) {
 
 // ---------------------------------------------------------------- soft shadow
 
-void AddSoftShadowInArea(Image& picture, double radius, int offsetX, int offsetY, TColor colour,
+void AddSoftShadowInArea(Image& picture, double radius, int offsetX, int offsetY, ColorRef colour,
                          const Rect& blurArea, const Rect& finalArea) {
   if (picture.Empty()) return;
   picture.EnsureAlpha(255);
@@ -184,7 +184,7 @@ void AddSoftShadowInArea(Image& picture, double radius, int offsetX, int offsetY
 }
 
 void AddSoftShadow(Image& picture, double radius, int offsetX, int offsetY, bool grow,
-                   TColor colour) {
+                   ColorRef colour) {
   if (picture.Empty()) return;
   if (grow) {
     const int64_t reach = std::max(std::llabs(offsetX), std::llabs(offsetY));
@@ -278,9 +278,9 @@ void WaterMarkEffect(ImageView& view, const TEffParams& params) {
 
 void ShadowEffect(ImageView& view, const TEffParams& params) {
   using P = ShadowParams;
-  view.background = static_cast<TColor>(P::BckCol.Int(params));
+  view.background = static_cast<ColorRef>(P::BckCol.Int(params));
   AddSoftShadow(view.image, P::Radius.Int(params), P::XOffset.Int(params), P::YOffset.Int(params),
-                true, ResolveColor(static_cast<TColor>(P::ShadowCol.Int(params))));
+                true, ResolveColor(static_cast<ColorRef>(P::ShadowCol.Int(params))));
 }
 
 }  // namespace pictavo

@@ -16,14 +16,14 @@ namespace pictavo {
 enum class HorizontalRule { Left, Centre, Right };
 enum class VerticalRule { Top, Middle, Bottom };
 
-struct TPosition {
+struct NamedPosition {
   const char* Name;
   HorizontalRule Horizontal;
   VerticalRule Vertical;
 };
 
 // The position names in the order the editor lists them.
-inline constexpr std::array<TPosition, 9> PositionNames = {{
+inline constexpr std::array<NamedPosition, 9> PositionNames = {{
     {"Center", HorizontalRule::Centre, VerticalRule::Middle},
     {"Top Left", HorizontalRule::Left, VerticalRule::Top},
     {"Top Center", HorizontalRule::Centre, VerticalRule::Top},
@@ -52,7 +52,7 @@ uint8_t TransparencyOfPercent(int percent);
 // Merges `upper` over `lower` into one picture at (0, 0) covering both
 // rectangles; uncovered pixels take `background` with alpha 0. The result
 // always has an alpha plane.
-Image MergeLayerPair(const Layer& lower, const Layer& upper, TColor background);
+Image MergeLayerPair(const Layer& lower, const Layer& upper, ColorRef background);
 
 // Merges every layer of the view into its image, lowest first, and removes
 // the layers.
@@ -63,11 +63,11 @@ void MergeLayers(ImageView& view);
 // `grow` the canvas first grows to make room, the picture centred. The
 // picture gets an alpha plane when it has none.
 void AddSoftShadow(Image& picture, double radius, int offsetX, int offsetY, bool grow,
-                   TColor colour);
+                   ColorRef colour);
 
 // The same without growth, limited to parts of the picture: the blur and the
 // move read and cover only `blurArea`, and only pixels of `finalArea` change.
-void AddSoftShadowInArea(Image& picture, double radius, int offsetX, int offsetY, TColor colour,
+void AddSoftShadowInArea(Image& picture, double radius, int offsetX, int offsetY, ColorRef colour,
                          const Rect& blurArea, const Rect& finalArea);
 
 }  // namespace pictavo

@@ -474,7 +474,7 @@ void TextEffect(ImageView& view, const TEffParams& params) {
   object.text = std::move(text);
   object.fontName = FirstCharacters(P::FontName.Str(params), 31);
   object.fontHeight = P::FontSize.Int(params);
-  object.color = ResolveColor(static_cast<TColor>(P::FontColor.Int(params)));
+  object.color = ResolveColor(static_cast<ColorRef>(P::FontColor.Int(params)));
   object.transparency = TransparencyOfPercent(P::Opacity.Int(params));
   object.alignment = static_cast<TextAlignment>(P::Alignment.Int(params));
   object.shadow = P::Shadow.Bool(params);

@@ -3,7 +3,7 @@
 
 namespace pictavo {
 
-void FlattenAlpha(Image& image, TColor background) {
+void FlattenAlpha(Image& image, ColorRef background) {
   if (!image.HasAlpha()) return;
   const int bg[3] = {BlueOf(background), GreenOf(background), RedOf(background)};
   for (int y = 0; y < image.Height(); ++y) {

@@ -8,6 +8,6 @@ namespace pictavo {
 
 // Every component c becomes b + floor((c - b) * alpha / 256), b the matching
 // component of `background`; the alpha plane is then removed.
-void FlattenAlpha(Image& image, TColor background);
+void FlattenAlpha(Image& image, ColorRef background);
 
 }  // namespace pictavo

@@ -71,7 +71,7 @@ void PngSettings(const TEffParams& settings, WriterParams& params) {
   params.pngCompression = settings.GetInt("Compression", 7);
   params.pngFilter = settings.GetInt("Filter", 0);
   params.pngInterlaced = settings.GetBool("Interlaced", false);
-  const auto color = static_cast<TColor>(settings.GetInt("BckCol", 16777215));
+  const auto color = static_cast<ColorRef>(settings.GetInt("BckCol", 16777215));
   params.pngBackground = MakeColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 

@@ -17,7 +17,7 @@ constexpr std::array<uint32_t, 31> kSystemColorsRgb = {
 
 }  // namespace
 
-TColor ResolveColor(TColor color) {
+ColorRef ResolveColor(ColorRef color) {
   if ((color >> 24) == 0x80) {
     const uint32_t index = color & 0xFF;
     if (index >= kSystemColorsRgb.size()) return 0;

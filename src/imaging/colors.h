@@ -6,20 +6,21 @@
 
 namespace pictavo {
 
-using TColor = uint32_t;
+using ColorRef = uint32_t;
 
 // The button-face colour, the working view's initial background.
-constexpr TColor kButtonFaceColor = 15790320;  // 0xF0F0F0
+constexpr ColorRef kButtonFaceColor = 15790320;  // 0xF0F0F0
 
-constexpr uint8_t RedOf(TColor c) { return c & 0xFF; }
-constexpr uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
-constexpr uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
-constexpr TColor MakeColor(uint8_t r, uint8_t g, uint8_t b) {
-  return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
+constexpr uint8_t RedOf(ColorRef c) { return c & 0xFF; }
+constexpr uint8_t GreenOf(ColorRef c) { return (c >> 8) & 0xFF; }
+constexpr uint8_t BlueOf(ColorRef c) { return (c >> 16) & 0xFF; }
+constexpr ColorRef MakeColor(uint8_t r, uint8_t g, uint8_t b) {
+  return static_cast<ColorRef>(r) | (static_cast<ColorRef>(g) << 8) |
+         (static_cast<ColorRef>(b) << 16);
 }
 
 // A system colour (top byte 0x80, index in the low byte) becomes the concrete
 // colour of the fixed light theme below; any other value loses its top byte.
-TColor ResolveColor(TColor color);
+ColorRef ResolveColor(ColorRef color);
 
 }  // namespace pictavo

@@ -55,7 +55,7 @@ struct WriterParams {
   int pngCompression = 7;
   int pngFilter = 0;  // 0 none, 1 Sub, 2 Paeth
   bool pngInterlaced = false;
-  TColor pngBackground = 0xFFFFFF;
+  ColorRef pngBackground = 0xFFFFFF;
 };
 
 // Reads a picture (the first page or frame), its pixels as stored: an EXIF

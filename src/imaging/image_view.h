@@ -53,7 +53,7 @@ struct TextObject {
   std::string fontName;  // looked up through the system's fonts
   std::string fontFile;  // when set, the face is read from this file instead
   int fontHeight = 16;   // pixels: positive the cell height, negative the character height
-  TColor color = 0;
+  ColorRef color = 0;
   uint8_t transparency = 255;                     // 255 opaque
   TextAlignment alignment = TextAlignment::Left;  // any other stored number lays out left
   bool shadow = false;                            // soft black shadow one pixel down and right
@@ -61,7 +61,7 @@ struct TextObject {
 
 struct ImageView {
   Image image;
-  TColor background = kButtonFaceColor;
+  ColorRef background = kButtonFaceColor;
   std::optional<Selection> selection;
   // Layers above the image, lowest first; they exist only while an overlay
   // effect places them and are merged into the image before it ends.
@@ -70,7 +70,7 @@ struct ImageView {
   std::vector<TextObject> textObjects;
 
   // The background resolved to a concrete colour.
-  TColor Background() const { return ResolveColor(background); }
+  ColorRef Background() const { return ResolveColor(background); }
 };
 
 }  // namespace pictavo

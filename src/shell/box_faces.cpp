@@ -39,23 +39,23 @@ QLabel* Caption(TPicBoxWindow& box, const QString& name, const char* text, int x
 }
 
 // A clickable picture carrying its template child's click handler.
-TClickLabel* Picture(TPicBoxWindow& box, const QString& name, BoxIcon icon, QRect r,
-                     const char* hint, const std::function<void(QWidget*)>& handler) {
-  auto* picture = new TClickLabel;
+ClickLabel* Picture(TPicBoxWindow& box, const QString& name, BoxIcon icon, QRect r,
+                    const char* hint, const std::function<void(QWidget*)>& handler) {
+  auto* picture = new ClickLabel;
   picture->setObjectName(name);
   picture->setPixmap(PaintBoxIcon(icon, r.width(), r.height()));
   picture->setToolTip(BoxText(hint));
   picture->setCursor(Qt::PointingHandCursor);
   box.Place(picture, r.x(), r.y(), r.width(), r.height());
   if (handler)
-    QObject::connect(picture, &TClickLabel::clicked, picture,
+    QObject::connect(picture, &ClickLabel::clicked, picture,
                      [handler, picture] { handler(picture); });
   return picture;
 }
 
-TClickLabel* ValueLabel(TPicBoxWindow& box, const QString& name, QRect r, const char* hint,
-                        const FaceHandlers& handlers) {
-  auto* label = new TClickLabel;
+ClickLabel* ValueLabel(TPicBoxWindow& box, const QString& name, QRect r, const char* hint,
+                       const FaceHandlers& handlers) {
+  auto* label = new ClickLabel;
   label->setObjectName(name);
   label->setText(QStringLiteral("0"));
   label->setAlignment(Qt::AlignCenter);
@@ -71,7 +71,7 @@ TClickLabel* ValueLabel(TPicBoxWindow& box, const QString& name, QRect r, const 
   box.Place(label, r.x(), r.y(), r.width(), r.height());
   const auto handler = handlers.valueClick;
   if (handler)
-    QObject::connect(label, &TClickLabel::clicked, label, [handler, label] { handler(label); });
+    QObject::connect(label, &ClickLabel::clicked, label, [handler, label] { handler(label); });
   return label;
 }
 
@@ -89,11 +89,11 @@ void Common(TPicBoxWindow& box, const QString& suffix, const char* setting, cons
       Picture(box, Name(marker, suffix), BoxIcon::Error, QRect(117, markerY, 12, 12),
               QT_TRANSLATE_NOOP("Boxes", "Show the last errors"), handlers.errorClick);
   errorMarker->hide();
-  auto* errors = new TErrorList;
+  auto* errors = new ErrorList;
   errors->setObjectName(Name(list, suffix));
   box.Place(errors, 0, 0, 0, 0);
   errors->hide();
-  auto* progress = new TThinProgressBar;
+  auto* progress = new ThinProgressBar;
   progress->setObjectName(Name(bar, suffix));
   progress->setToolTip(BoxText(barHint));
   box.Place(progress, barRect.x(), barRect.y(), barRect.width(), barRect.height());
@@ -104,13 +104,13 @@ void Common(TPicBoxWindow& box, const QString& suffix, const char* setting, cons
 
 void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
   Icon(box, Name("imgResizeWidth", suffix), BoxIcon::Width, 0, 1);
-  auto* width = new TSpinEdit(1, 9999);
+  auto* width = new SpinEdit(1, 9999);
   width->setObjectName(Name("txtResizeWidth", suffix));
   width->setToolTip(QCoreApplication::translate("Boxes", "Set the picture width"));
   width->setValue(1024);
   box.Place(width, 16, 0, 43, 19);
   Icon(box, Name("imgResizeHeight", suffix), BoxIcon::Height, 58, 1);
-  auto* height = new TSpinEdit(1, 9999);
+  auto* height = new SpinEdit(1, 9999);
   height->setObjectName(Name("txtResizeHeight", suffix));
   height->setToolTip(QCoreApplication::translate("Boxes", "Set the picture height"));
   height->setValue(768);
@@ -136,7 +136,7 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
     box.Place(button, t.x, 20, 20, 20);
   }
 
-  auto* preset = new TClickLabel;
+  auto* preset = new ClickLabel;
   preset->setObjectName(Name("lblSizePreset", suffix));
   preset->setText(QCoreApplication::translate("Boxes", "Preset sizes"));
   QFont font = preset->font();
@@ -146,7 +146,7 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
   preset->setToolTip(QCoreApplication::translate("Boxes", "Choose a preset size"));
   box.Place(preset, 45, 24, preset->sizeHint().width(), 12);
   if (const auto handler = handlers.presetClick)
-    QObject::connect(preset, &TClickLabel::clicked, preset, [handler, preset] { handler(preset); });
+    QObject::connect(preset, &ClickLabel::clicked, preset, [handler, preset] { handler(preset); });
 
   Common(box, suffix, "btnSettingResize", "imgerrresize", 22, "lstErrResize", "ProgResize",
          QRect(47, 36, 78, 5), kFixedBarHint, handlers);

@@ -42,16 +42,16 @@ constexpr int kFrameStrip = 3;
 
 }  // namespace
 
-TfmMain::TfmMain(TSettings& settings, TDontAskAgain& confirmations, QWidget* parent)
+TfmMain::TfmMain(TSettings& settings, DontAskAgain& confirmations, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       settings_(settings),
       confirmations_(confirmations) {
   startRun_ = [](const std::string& processorFile, std::vector<std::string> files,
-                 std::unique_ptr<TProcessor> processor, TThinProgressBar* bar, TErrorList* errors) {
+                 std::unique_ptr<TProcessor> processor, ThinProgressBar* bar, ErrorList* errors) {
     // The run gets the state the bar and the list draw, never the widgets.
     TProcessorThread::Start(processorFile, std::move(files), std::move(processor),
                             bar ? bar->State() : nullptr, errors ? errors->State() : nullptr,
-                            TQtRunHost::Instance(), &TQtOverwritePrompt::Instance());
+                            QtRunHost::Instance(), &QtOverwritePrompt::Instance());
   };
   BuildWindow();
   FormCreate();
@@ -86,7 +86,7 @@ void TfmMain::BuildWindow() {
   mnuView = MenuBar->addMenu(tr("View"));
   BuildLanguageMenu();
 
-  Column = new TBoxColumn(TPicBoxWindow::kWidth, this);
+  Column = new BoxColumn(TPicBoxWindow::kWidth, this);
   Column->setObjectName(QStringLiteral("pgScroller"));
   Column->setFixedWidth(TPicBoxWindow::kWidth + kScrollBarWidth);
   Column->setPalette(face);
@@ -347,8 +347,8 @@ void TfmMain::ReportError(const QString& message) {
 }
 
 void TfmMain::StartRun(const QString& processorFile, const QStringList& files,
-                       std::unique_ptr<TProcessor> processor, TThinProgressBar* bar,
-                       TErrorList* errors) {
+                       std::unique_ptr<TProcessor> processor, ThinProgressBar* bar,
+                       ErrorList* errors) {
   std::vector<std::string> paths;
   paths.reserve(static_cast<std::size_t>(files.size()));
   for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());

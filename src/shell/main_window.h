@@ -20,14 +20,14 @@ class QTimer;
 
 namespace pictavo {
 
-class TBoxColumn;
-class TDontAskAgain;
-class TErrorList;
+class BoxColumn;
+class DontAskAgain;
+class ErrorList;
 class Tfmtrackbar;
 class TPicBoxWindow;
 class TProcessor;
 class TSettings;
-class TThinProgressBar;
+class ThinProgressBar;
 
 class TfmMain : public QWidget {
   Q_OBJECT
@@ -37,9 +37,9 @@ class TfmMain : public QWidget {
   // watch the calls.
   using RunStarter = std::function<void(
       const std::string& processorFile, std::vector<std::string> files,
-      std::unique_ptr<TProcessor> processor, TThinProgressBar* bar, TErrorList* errors)>;
+      std::unique_ptr<TProcessor> processor, ThinProgressBar* bar, ErrorList* errors)>;
 
-  TfmMain(TSettings& settings, TDontAskAgain& confirmations, QWidget* parent = nullptr);
+  TfmMain(TSettings& settings, DontAskAgain& confirmations, QWidget* parent = nullptr);
   ~TfmMain() override;
 
   void SetErrorWindow(TfmShowError* window) { fmShowError_ = window; }
@@ -110,7 +110,7 @@ class TfmMain : public QWidget {
   void UseDesktopResolution1Click();
 
   TBoxManager* BoxManager = nullptr;
-  TBoxColumn* Column = nullptr;
+  BoxColumn* Column = nullptr;
   TPicBoxWindow* BoxQuickProcessor = nullptr;
   Tfmtrackbar* fmtrackbar = nullptr;
   QMenuBar* MenuBar = nullptr;
@@ -168,14 +168,14 @@ class TfmMain : public QWidget {
   void RemoveBoxWindows(const std::vector<TPicBoxWindow*>& boxes);
   void OpenBoxPopup(TPicBoxWindow* box, const QPoint& globalPos);
   void StartRun(const QString& processorFile, const QStringList& files,
-                std::unique_ptr<TProcessor> processor, TThinProgressBar* bar, TErrorList* errors);
+                std::unique_ptr<TProcessor> processor, ThinProgressBar* bar, ErrorList* errors);
   void ReportError(const QString& message);
   void ReportGeometry();
   void WaitForExposeThenReady();
   QRect WorkArea() const;
 
   TSettings& settings_;
-  TDontAskAgain& confirmations_;
+  DontAskAgain& confirmations_;
   QPointer<TfmShowError> fmShowError_;
   RunStarter startRun_;
   QString skin_;

@@ -26,12 +26,12 @@ bool TfmMain::ForceForegroundWindow() {
 void TfmMain::BoxReceiveFiles(const BoxKind& kind, TPicBoxWindow* box, const QStringList& files) {
   ForceForegroundWindow();
   auto* bar =
-      qobject_cast<TThinProgressBar*>(FindBoxControl(box, QString::fromUtf8(kind.progressBar)));
+      qobject_cast<ThinProgressBar*>(FindBoxControl(box, QString::fromUtf8(kind.progressBar)));
   if (bar) {
     bar->SetTag(0);  // withdraws a cancel request left from earlier runs
-    connect(bar, &TThinProgressBar::clicked, this, &TfmMain::BarClicked, Qt::UniqueConnection);
+    connect(bar, &ThinProgressBar::clicked, this, &TfmMain::BarClicked, Qt::UniqueConnection);
   }
-  auto* errors = qobject_cast<TErrorList*>(FindBoxControl(box, QString::fromUtf8(kind.errorList)));
+  auto* errors = qobject_cast<ErrorList*>(FindBoxControl(box, QString::fromUtf8(kind.errorList)));
   try {
     if (kind.storeValues) kind.storeValues(*box);
     StartRun(box->SettingFile(), files, nullptr, bar, errors);
@@ -60,7 +60,7 @@ void TfmMain::BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringLis
   auto processor = std::make_unique<TProcessor>();
   button.setter(*processor);
   auto* bar =
-      box->findChild<TThinProgressBar*>(QString::fromUtf8(button.bar), Qt::FindDirectChildrenOnly);
+      box->findChild<ThinProgressBar*>(QString::fromUtf8(button.bar), Qt::FindDirectChildrenOnly);
   if (bar) bar->SetTag(0);
   try {
     // No error list: the quick box keeps no errors.
@@ -71,13 +71,13 @@ void TfmMain::BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringLis
 }
 
 void TfmMain::ProgAdvanceBoxClick(QWidget* bar) {
-  if (auto* progress = qobject_cast<TThinProgressBar*>(bar)) progress->SetTag(1);
+  if (auto* progress = qobject_cast<ThinProgressBar*>(bar)) progress->SetTag(1);
 }
 
 void TfmMain::BarClicked() { ProgAdvanceBoxClick(qobject_cast<QWidget*>(sender())); }
 
 void TfmMain::ProgRotateLeftClick(QWidget* bar) {
-  if (auto* progress = qobject_cast<TThinProgressBar*>(bar)) progress->SetTag(1);
+  if (auto* progress = qobject_cast<ThinProgressBar*>(bar)) progress->SetTag(1);
 }
 
 void TfmMain::tmrTimerTimer() {

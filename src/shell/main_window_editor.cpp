@@ -152,8 +152,8 @@ void TfmMain::CustomRun(TPicBoxWindow* quickBox, const QStringList& files) {
   if (!ok) return;
   if (createBox)
     if (TPicBoxWindow* box = NewBox(btCustom, processor.get())) ShowCustomName(*box);
-  auto* bar = quickBox->findChild<TThinProgressBar*>(QStringLiteral("ProgCustomBox"),
-                                                     Qt::FindDirectChildrenOnly);
+  auto* bar = quickBox->findChild<ThinProgressBar*>(QStringLiteral("ProgCustomBox"),
+                                                    Qt::FindDirectChildrenOnly);
   if (bar) bar->SetTag(0);
   try {
     StartRun(QString(), files, std::move(processor), bar, nullptr);

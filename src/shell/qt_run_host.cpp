@@ -20,12 +20,12 @@ bool OnMainThread() {
 
 }  // namespace
 
-TQtRunHost& TQtRunHost::Instance() {
-  static auto* host = new TQtRunHost;  // never destroyed, see the header
+QtRunHost& QtRunHost::Instance() {
+  static auto* host = new QtRunHost;  // never destroyed, see the header
   return *host;
 }
 
-bool TQtRunHost::RunOnMainThread(const std::function<void()>& fn) {
+bool QtRunHost::RunOnMainThread(const std::function<void()>& fn) {
   bool here = false;
   {
     std::lock_guard lock(mutex_);
@@ -63,17 +63,17 @@ bool TQtRunHost::RunOnMainThread(const std::function<void()>& fn) {
   return ran;
 }
 
-void TQtRunHost::Shutdown() {
+void QtRunHost::Shutdown() {
   std::lock_guard lock(mutex_);
   closing_ = true;
 }
 
-int TQtRunHost::CallsPending() const {
+int QtRunHost::CallsPending() const {
   std::lock_guard lock(mutex_);
   return pending_;
 }
 
-bool EndRuns(TQtRunHost& host, std::chrono::milliseconds limit) {
+bool EndRuns(QtRunHost& host, std::chrono::milliseconds limit) {
   using namespace std::chrono_literals;
   host.Shutdown();
   TProcessorThread::CancelAll();
@@ -89,12 +89,12 @@ bool EndRuns(TQtRunHost& host, std::chrono::milliseconds limit) {
   return ended;
 }
 
-TQtOverwritePrompt& TQtOverwritePrompt::Instance() {
-  static auto* prompt = new TQtOverwritePrompt(TQtRunHost::Instance());
+QtOverwritePrompt& QtOverwritePrompt::Instance() {
+  static auto* prompt = new QtOverwritePrompt(QtRunHost::Instance());
   return *prompt;
 }
 
-OverwriteAnswer TQtOverwritePrompt::Ask(const std::string& path) {
+OverwriteAnswer QtOverwritePrompt::Ask(const std::string& path) {
   OverwriteAnswer answer = OverwriteAnswer::No;
   host_.RunOnMainThread([&] {
     QMessageBox box(

@@ -11,11 +11,11 @@
 
 namespace pictavo {
 
-class TQtRunHost : public IRunHost {
+class QtRunHost : public IRunHost {
  public:
   // The host of the program's runs. Never destroyed: a run still busy when
   // the program leaves main() may call it once more, and is refused.
-  static TQtRunHost& Instance();
+  static QtRunHost& Instance();
 
   // In the user-interface thread `fn` runs at once; from a worker it runs
   // there through a blocking queued call. An exception of `fn` reaches the
@@ -41,12 +41,12 @@ class TQtRunHost : public IRunHost {
 // left inside Qt. A run still busy with a file after `limit` is left to the
 // end of the process (its output is written to a temporary file first).
 // True when every run has ended. Called in the user-interface thread.
-bool EndRuns(TQtRunHost& host, std::chrono::milliseconds limit);
+bool EndRuns(QtRunHost& host, std::chrono::milliseconds limit);
 
-class TQtOverwritePrompt : public IOverwritePrompt {
+class QtOverwritePrompt : public IOverwritePrompt {
  public:
-  explicit TQtOverwritePrompt(IRunHost& host) : host_(host) {}
-  static TQtOverwritePrompt& Instance();
+  explicit QtOverwritePrompt(IRunHost& host) : host_(host) {}
+  static QtOverwritePrompt& Instance();
 
   // "File " + path + " already exists. Do you want to replace it?" with
   // Yes (default), No (also Esc), Yes to all and No to all.

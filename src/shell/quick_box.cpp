@@ -74,13 +74,13 @@ TPicBoxWindow* CreateQuickBox(const std::function<void(QWidget*)>& barClick) {
     picture->setToolTip(BoxText(b.hint));
     box->Place(picture, b.rect.x(), b.rect.y(), b.rect.width(), b.rect.height());
     if (!b.bar) continue;
-    auto* bar = new TThinProgressBar;
+    auto* bar = new ThinProgressBar;
     bar->setObjectName(QString::fromUtf8(b.bar));
     bar->setToolTip(BoxText(kClickBarHint));
     box->Place(bar, b.barRect.x(), b.barRect.y(), b.barRect.width(), b.barRect.height());
     bar->hide();
     if (barClick)
-      QObject::connect(bar, &TThinProgressBar::clicked, bar, [barClick, bar] { barClick(bar); });
+      QObject::connect(bar, &ThinProgressBar::clicked, bar, [barClick, bar] { barClick(bar); });
   }
   box->FitToChildren();
   return box;

@@ -27,8 +27,7 @@ AppState PrepareStart() {
   InstallLanguage(ResolveLanguage(state.settings->ReadLanguage(), QLocale::system().uiLanguages()));
   ForceFolder(TempFolder());
   state.userStore = std::make_unique<UserStore>(UserStore::DefaultPath());
-  state.confirmations =
-      std::make_unique<TDontAskAgain>(*state.userStore, "Software\\Pictavo\\DSA1");
+  state.confirmations = std::make_unique<DontAskAgain>(*state.userStore, "Software\\Pictavo\\DSA1");
   for (const auto& [id, name] :
        {std::pair{1, "Rotate"}, {2, "AutoLevel"}, {3, "AutoContrast"}, {4, "RedEye"}})
     state.confirmations->Register(id, name, name);

@@ -6,7 +6,7 @@
 
 namespace pictavo {
 
-class TDontAskAgain;
+class DontAskAgain;
 class TSettings;
 class UserStore;
 
@@ -18,7 +18,7 @@ struct AppState {
 
   std::unique_ptr<TSettings> settings;
   std::unique_ptr<UserStore> userStore;
-  std::unique_ptr<TDontAskAgain> confirmations;
+  std::unique_ptr<DontAskAgain> confirmations;
 };
 
 // In this order: the settings on "Pictavo.ini", the language they choose

@@ -23,7 +23,7 @@ Tfmtrackbar::Tfmtrackbar(QWidget* mainWindow)
   trackbar->setTickPosition(QSlider::TicksBothSides);
   trackbar->setTickInterval(10);
   trackbar->setGeometry(5, 1, 100, 30);
-  sedit = new TSpinEdit(-100, 100, this);
+  sedit = new SpinEdit(-100, 100, this);
   sedit->setObjectName(QStringLiteral("sedit"));
   sedit->setGeometry(110, 5, 42, 19);
 

@@ -12,7 +12,7 @@ class QTimer;
 
 namespace pictavo {
 
-class TSpinEdit;
+class SpinEdit;
 
 class Tfmtrackbar : public QWidget {
   Q_OBJECT
@@ -22,7 +22,7 @@ class Tfmtrackbar : public QWidget {
   explicit Tfmtrackbar(QWidget* mainWindow);
 
   QSlider* trackbar;
-  TSpinEdit* sedit;
+  SpinEdit* sedit;
   QTimer* Timer1;   // 200 ms: watches the pointer while shown
   QTimer* tmrHide;  // 2000 ms: closes the pop-up
 

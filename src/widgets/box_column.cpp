@@ -7,7 +7,7 @@
 
 namespace pictavo {
 
-TBoxColumn::TBoxColumn(int boxWidth, QWidget* parent)
+BoxColumn::BoxColumn(int boxWidth, QWidget* parent)
     : QScrollArea(parent), panel_(new QWidget), boxWidth_(boxWidth) {
   panel_->setObjectName(QStringLiteral("pnlBoxes"));
   panel_->setFixedWidth(boxWidth);
@@ -20,14 +20,14 @@ TBoxColumn::TBoxColumn(int boxWidth, QWidget* parent)
   setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TBoxColumn::AddBox(QWidget* box, int pos) {
+void BoxColumn::AddBox(QWidget* box, int pos) {
   box->setParent(panel_);
   box->move(0, pos);
   box->installEventFilter(this);
   boxes_.append(box);
 }
 
-void TBoxColumn::RemoveBox(QWidget* box) {
+void BoxColumn::RemoveBox(QWidget* box) {
   box->removeEventFilter(this);
   boxes_.removeAll(box);
   if (dragged_ == box) dragged_.clear();
@@ -35,16 +35,16 @@ void TBoxColumn::RemoveBox(QWidget* box) {
   box->setParent(nullptr);
 }
 
-bool TBoxColumn::Contains(const QWidget* box) const {
+bool BoxColumn::Contains(const QWidget* box) const {
   return std::any_of(boxes_.begin(), boxes_.end(),
                      [box](const QPointer<QWidget>& b) { return b.data() == box; });
 }
 
-int TBoxColumn::BoxPos(const QWidget* box) const { return box->y(); }
+int BoxColumn::BoxPos(const QWidget* box) const { return box->y(); }
 
-void TBoxColumn::SetBoxPos(QWidget* box, int pos) { box->move(0, pos); }
+void BoxColumn::SetBoxPos(QWidget* box, int pos) { box->move(0, pos); }
 
-QList<QWidget*> TBoxColumn::Sorted() const {
+QList<QWidget*> BoxColumn::Sorted() const {
   QList<QWidget*> list;
   for (const QPointer<QWidget>& box : boxes_)
     if (box && !box->isHidden()) list.append(box.data());
@@ -53,20 +53,20 @@ QList<QWidget*> TBoxColumn::Sorted() const {
   return list;
 }
 
-QList<QWidget*> TBoxColumn::List() const { return Sorted(); }
+QList<QWidget*> BoxColumn::List() const { return Sorted(); }
 
-int TBoxColumn::LastBoxBottom() const {
+int BoxColumn::LastBoxBottom() const {
   const QList<QWidget*> list = Sorted();
   return list.isEmpty() ? 0 : list.last()->y() + list.last()->height();
 }
 
-int TBoxColumn::VisibleHeight() const { return viewport()->height(); }
+int BoxColumn::VisibleHeight() const { return viewport()->height(); }
 
-void TBoxColumn::SetPanelHeight(int height) {
+void BoxColumn::SetPanelHeight(int height) {
   panel_->resize(boxWidth_, std::max(height, VisibleHeight()));
 }
 
-int TBoxColumn::Arrange() {
+int BoxColumn::Arrange() {
   const QList<QWidget*> list = Sorted();
   int p = 0;
   for (QWidget* box : list) {
@@ -83,7 +83,7 @@ int TBoxColumn::Arrange() {
   return p;
 }
 
-bool TBoxColumn::eventFilter(QObject* watched, QEvent* event) {
+bool BoxColumn::eventFilter(QObject* watched, QEvent* event) {
   auto* box = qobject_cast<QWidget*>(watched);
   if (!box || !Contains(box)) return QScrollArea::eventFilter(watched, event);
   switch (event->type()) {

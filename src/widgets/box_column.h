@@ -11,12 +11,12 @@
 
 namespace pictavo {
 
-class TBoxColumn : public QScrollArea {
+class BoxColumn : public QScrollArea {
   Q_OBJECT
 
  public:
   // `boxWidth`: the width of every box and of the inner panel.
-  explicit TBoxColumn(int boxWidth, QWidget* parent = nullptr);
+  explicit BoxColumn(int boxWidth, QWidget* parent = nullptr);
 
   QWidget* Panel() const { return panel_; }
 

@@ -5,15 +5,15 @@
 
 namespace pictavo {
 
-TClickLabel::TClickLabel(QWidget* parent) : QLabel(parent) {}
+ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent) {}
 
-void TClickLabel::mousePressEvent(QMouseEvent* event) {
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
   // Taken here, so a press on the label never starts dragging its box.
   pressed_ = event->button() == Qt::LeftButton;
   event->accept();
 }
 
-void TClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
   pressed_ = false;
   event->accept();

@@ -6,11 +6,11 @@
 
 namespace pictavo {
 
-class TClickLabel : public QLabel {
+class ClickLabel : public QLabel {
   Q_OBJECT
 
  public:
-  explicit TClickLabel(QWidget* parent = nullptr);
+  explicit ClickLabel(QWidget* parent = nullptr);
 
  signals:
   void clicked();

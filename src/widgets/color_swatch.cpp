@@ -6,37 +6,37 @@
 
 namespace pictavo {
 
-TColorSwatch::TColorSwatch(QWidget* parent, ClickOn clickOn) : QWidget(parent), clickOn_(clickOn) {
+ColorSwatch::ColorSwatch(QWidget* parent, ClickOn clickOn) : QWidget(parent), clickOn_(clickOn) {
   setMinimumSize(24, 18);
   setCursor(Qt::PointingHandCursor);
 }
 
-void TColorSwatch::SetColor(TColor color) {
+void ColorSwatch::SetColor(ColorRef color) {
   color_ = color & 0xFFFFFF;
   update();
 }
 
-QColor TColorSwatch::ToQColor(TColor color) {
+QColor ColorSwatch::ToQColor(ColorRef color) {
   return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-TColor TColorSwatch::FromQColor(const QColor& color) {
+ColorRef ColorSwatch::FromQColor(const QColor& color) {
   return MakeColor(static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
                    static_cast<uint8_t>(color.blue()));
 }
 
-void TColorSwatch::paintEvent(QPaintEvent*) {
+void ColorSwatch::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setPen(isEnabled() ? Qt::black : Qt::gray);
   painter.setBrush(ToQColor(color_));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void TColorSwatch::mousePressEvent(QMouseEvent* event) {
+void ColorSwatch::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && clickOn_ == ClickOn::Press) emit clicked();
 }
 
-void TColorSwatch::mouseReleaseEvent(QMouseEvent* event) {
+void ColorSwatch::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && clickOn_ == ClickOn::Release &&
       rect().contains(event->position().toPoint()))
     emit clicked();

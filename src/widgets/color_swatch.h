@@ -8,21 +8,21 @@
 
 namespace pictavo {
 
-class TColorSwatch : public QWidget {
+class ColorSwatch : public QWidget {
   Q_OBJECT
 
  public:
   // When the click counts: on pressing the button or on releasing it.
   enum class ClickOn { Press, Release };
 
-  explicit TColorSwatch(QWidget* parent = nullptr, ClickOn clickOn = ClickOn::Release);
+  explicit ColorSwatch(QWidget* parent = nullptr, ClickOn clickOn = ClickOn::Release);
 
   // 0x00BBGGRR, as processor files store colours.
-  TColor Color() const { return color_; }
-  void SetColor(TColor color);
+  ColorRef Color() const { return color_; }
+  void SetColor(ColorRef color);
 
-  static QColor ToQColor(TColor color);
-  static TColor FromQColor(const QColor& color);
+  static QColor ToQColor(ColorRef color);
+  static ColorRef FromQColor(const QColor& color);
 
  signals:
   // The left mouse button was pressed or released on the swatch (as chosen).
@@ -34,7 +34,7 @@ class TColorSwatch : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  TColor color_ = 0xFFFFFF;
+  ColorRef color_ = 0xFFFFFF;
   ClickOn clickOn_;
 };
 

@@ -36,32 +36,32 @@ QMessageBox::StandardButton ButtonOf(int code) {
 
 }  // namespace
 
-TDontAskAgain::TDontAskAgain(UserStore& store, std::string rootKey)
+DontAskAgain::DontAskAgain(UserStore& store, std::string rootKey)
     : store_(store), rootKey_(std::move(rootKey)) {}
 
-void TDontAskAgain::Register(int id, const std::string& name, const std::string& description) {
+void DontAskAgain::Register(int id, const std::string& name, const std::string& description) {
   dialogs_[id] = Dialog{name, description};
 }
 
-std::string TDontAskAgain::KeyOf(int id) const {
+std::string DontAskAgain::KeyOf(int id) const {
   auto it = dialogs_.find(id);
   return it == dialogs_.end() ? std::string() : rootKey_ + "\\" + it->second.name;
 }
 
-bool TDontAskAgain::Suppressed(int id) const {
+bool DontAskAgain::Suppressed(int id) const {
   const std::string key = KeyOf(id);
   return !key.empty() && store_.ReadInteger(key, "DSA_State", 0) != 0;
 }
 
-void TDontAskAgain::Reset(int id) {
+void DontAskAgain::Reset(int id) {
   const std::string key = KeyOf(id);
   if (!key.empty()) store_.WriteInteger(key, "DSA_State", 0);
 }
 
-QMessageBox::StandardButton TDontAskAgain::Confirm(int id, const QString& caption,
-                                                   const QString& message, QMessageBox::Icon icon,
-                                                   QMessageBox::StandardButtons buttons,
-                                                   QWidget* parent) {
+QMessageBox::StandardButton DontAskAgain::Confirm(int id, const QString& caption,
+                                                  const QString& message, QMessageBox::Icon icon,
+                                                  QMessageBox::StandardButtons buttons,
+                                                  QWidget* parent) {
   const std::string key = KeyOf(id);
   if (!key.empty() && Suppressed(id)) {
     const QMessageBox::StandardButton remembered =
@@ -73,8 +73,7 @@ QMessageBox::StandardButton TDontAskAgain::Confirm(int id, const QString& captio
   QMessageBox box(icon, caption, message, buttons, parent);
   QCheckBox* check = nullptr;
   if (!key.empty()) {
-    check =
-        new QCheckBox(QCoreApplication::translate("TDontAskAgain", "Do not ask me again"), &box);
+    check = new QCheckBox(QCoreApplication::translate("DontAskAgain", "Do not ask me again"), &box);
     box.setCheckBox(check);
   }
   box.exec();

@@ -12,9 +12,9 @@
 
 namespace pictavo {
 
-class TDontAskAgain {
+class DontAskAgain {
  public:
-  TDontAskAgain(UserStore& store, std::string rootKey);
+  DontAskAgain(UserStore& store, std::string rootKey);
 
   void Register(int id, const std::string& name, const std::string& description);
   bool IsRegistered(int id) const { return dialogs_.count(id) != 0; }

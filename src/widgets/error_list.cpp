@@ -3,14 +3,14 @@
 
 namespace pictavo {
 
-TErrorList::TErrorList(QWidget* parent) : QListWidget(parent) {
+ErrorList::ErrorList(QWidget* parent) : QListWidget(parent) {
   hide();
   state_->SetObserver([this] { ShowState(); });
 }
 
-TErrorList::~TErrorList() { state_->SetObserver(nullptr); }
+ErrorList::~ErrorList() { state_->SetObserver(nullptr); }
 
-void TErrorList::ShowState() {
+void ErrorList::ShowState() {
   const std::vector<std::string>& lines = state_->Lines();
   // Lines are only appended between clears: add the new ones, or start over.
   if (static_cast<std::size_t>(count()) > lines.size()) clear();
@@ -18,7 +18,7 @@ void TErrorList::ShowState() {
     addItem(QString::fromStdString(lines[i]));
 }
 
-QStringList TErrorList::Lines() const {
+QStringList ErrorList::Lines() const {
   QStringList lines;
   for (int i = 0; i < count(); ++i) lines << item(i)->text();
   return lines;

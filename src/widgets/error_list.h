@@ -10,12 +10,12 @@
 
 namespace pictavo {
 
-class TErrorList : public QListWidget {
+class ErrorList : public QListWidget {
   Q_OBJECT
 
  public:
-  explicit TErrorList(QWidget* parent = nullptr);
-  ~TErrorList() override;
+  explicit ErrorList(QWidget* parent = nullptr);
+  ~ErrorList() override;
 
   // The lines the runs on this box are given; they outlive the list while
   // a run holds them.

@@ -31,7 +31,7 @@ QString PositionCaption(std::string_view name) {
 
 void FillPositions(QComboBox& combo) {
   combo.clear();
-  for (const TPosition& position : PositionNames)
+  for (const NamedPosition& position : PositionNames)
     combo.addItem(PositionCaption(position.Name), QString::fromUtf8(position.Name));
 }
 

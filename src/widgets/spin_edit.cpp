@@ -5,7 +5,7 @@
 
 namespace pictavo {
 
-TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
+SpinEdit::SpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
   setRange(minimum, maximum);
   setSingleStep(1);
   // Read-only text keeps the spin buttons and arrow keys working.

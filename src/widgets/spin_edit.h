@@ -6,11 +6,11 @@
 
 namespace pictavo {
 
-class TSpinEdit : public QSpinBox {
+class SpinEdit : public QSpinBox {
   Q_OBJECT
 
  public:
-  TSpinEdit(int minimum, int maximum, QWidget* parent = nullptr);
+  SpinEdit(int minimum, int maximum, QWidget* parent = nullptr);
 };
 
 }  // namespace pictavo

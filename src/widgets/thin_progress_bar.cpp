@@ -6,20 +6,20 @@
 
 namespace pictavo {
 
-TThinProgressBar::TThinProgressBar(QWidget* parent) : QWidget(parent) {
+ThinProgressBar::ThinProgressBar(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::PointingHandCursor);
   hide();
   state_->SetObserver([this] { ShowState(); });
 }
 
-TThinProgressBar::~TThinProgressBar() { state_->SetObserver(nullptr); }
+ThinProgressBar::~ThinProgressBar() { state_->SetObserver(nullptr); }
 
-void TThinProgressBar::ShowState() {
+void ThinProgressBar::ShowState() {
   if (isHidden() == state_->Visible()) setVisible(state_->Visible());
   update();
 }
 
-void TThinProgressBar::paintEvent(QPaintEvent*) {
+void ThinProgressBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(200, 200, 200));
   const int position = state_->Position();
@@ -31,7 +31,7 @@ void TThinProgressBar::paintEvent(QPaintEvent*) {
   }
 }
 
-void TThinProgressBar::mousePressEvent(QMouseEvent* event) {
+void ThinProgressBar::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit clicked();
   event->accept();
 }

@@ -10,13 +10,13 @@
 
 namespace pictavo {
 
-class TThinProgressBar : public QWidget {
+class ThinProgressBar : public QWidget {
   Q_OBJECT
 
  public:
   // Min 0, Max 100, Position 0, Tag 0, hidden while idle.
-  explicit TThinProgressBar(QWidget* parent = nullptr);
-  ~TThinProgressBar() override;
+  explicit ThinProgressBar(QWidget* parent = nullptr);
+  ~ThinProgressBar() override;
 
   // The state the runs on this bar are given; it outlives the bar while a
   // run holds it.

@@ -259,7 +259,7 @@ TEST(Geometry, ThreadsGiveTheSameResultAsOne) {
 
 // ---- Crop -------------------------------------------------------------------
 
-constexpr TColor kBackground = MakeColor(0x99, 0x66, 0x33);
+constexpr ColorRef kBackground = MakeColor(0x99, 0x66, 0x33);
 
 // A picture whose pixels tell where they come from: blue = x, green = y,
 // red = 7, alpha = x + y (all modulo 256).
@@ -281,7 +281,7 @@ Image Coordinates(int width, int height) {
 // (x + left, y + top) of Coordinates(sourceWidth, sourceHeight), or the
 // background colour (opaque) where there is none.
 void ExpectWindow(const Image& image, int width, int height, int left, int top, int sourceWidth,
-                  int sourceHeight, TColor background) {
+                  int sourceHeight, ColorRef background) {
   ASSERT_EQ(image.Width(), width);
   ASSERT_EQ(image.Height(), height);
   ASSERT_TRUE(image.HasAlpha());

@@ -17,7 +17,7 @@ namespace {
 
 using pictavo::testing::TempDir;
 
-Image Solid(int w, int h, TColor colour) {
+Image Solid(int w, int h, ColorRef colour) {
   Image image(w, h);
   image.Fill(colour);
   return image;

@@ -319,7 +319,7 @@ struct ReductionCase {
   Rect box;
   int transparency;
   bool shadow;
-  TColor colour;
+  ColorRef colour;
 };
 
 class BandedReduction : public ::testing::TestWithParam<ReductionCase> {};

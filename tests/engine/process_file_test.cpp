@@ -166,7 +166,7 @@ TEST(ProcessImage, FlattensAlphaOntoTheBackground) {
   ASSERT_TRUE(LoadImageFile(dir.File("a.png")).HasAlpha());
 
   // Crop with zero margins changes nothing but runs the general path.
-  auto process = [&](TColor background, bool shadowToo) {
+  auto process = [&](ColorRef background, bool shadowToo) {
     TProcessor processor;
     processor.AskOverwrite = false;
     TImageProc& canvas = *processor.ImageProcs.Find("Canvas");

@@ -30,8 +30,8 @@ struct StartedRun {
   std::string processorFile;
   std::vector<std::string> files;
   std::unique_ptr<TProcessor> processor;
-  TThinProgressBar* bar = nullptr;
-  TErrorList* errors = nullptr;
+  ThinProgressBar* bar = nullptr;
+  ErrorList* errors = nullptr;
 };
 
 // Qt looks for its runtime folder while the application starts, before any

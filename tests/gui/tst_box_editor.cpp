@@ -60,8 +60,8 @@ class TstBoxEditor : public QObject {
     runs_ = std::make_shared<std::vector<StartedRun>>();
     auto runs = runs_;
     main_->SetRunStarter([runs](const std::string& file, std::vector<std::string> files,
-                                std::unique_ptr<TProcessor> processor, TThinProgressBar* bar,
-                                TErrorList* errors) {
+                                std::unique_ptr<TProcessor> processor, ThinProgressBar* bar,
+                                ErrorList* errors) {
       runs->push_back(StartedRun{file, std::move(files), std::move(processor), bar, errors});
     });
   }

@@ -120,12 +120,12 @@ class TstColumn : public QObject {
       std::unique_ptr<TPicBoxWindow> box(CloneBoxWindow(*kind, QStringLiteral("box12"), {}));
       QCOMPARE(box->objectName(), QStringLiteral("box12"));
       QCOMPARE(box->ClientHeight(), kind->clientHeight);
-      auto* bar = qobject_cast<TThinProgressBar*>(
+      auto* bar = qobject_cast<ThinProgressBar*>(
           FindBoxControl(box.get(), QString::fromUtf8(kind->progressBar)));
       QVERIFY2(bar, kind->templateName);
       QVERIFY(bar->objectName().endsWith(QStringLiteral("box12")));
       QVERIFY(
-          qobject_cast<TErrorList*>(FindBoxControl(box.get(), QString::fromUtf8(kind->errorList))));
+          qobject_cast<ErrorList*>(FindBoxControl(box.get(), QString::fromUtf8(kind->errorList))));
       QWidget* marker = FindBoxControl(box.get(), QStringLiteral("imgerr"));
       QVERIFY(marker && marker->isHidden());
       for (QObject* child : box->children())
@@ -137,7 +137,7 @@ class TstColumn : public QObject {
   }
 
   void arrangeClosesGapsInPositionOrder() {
-    TBoxColumn column(TPicBoxWindow::kWidth);
+    BoxColumn column(TPicBoxWindow::kWidth);
     column.resize(160, 100);
     auto* a = new QWidget;
     a->setObjectName(QStringLiteral("a"));
@@ -164,7 +164,7 @@ class TstColumn : public QObject {
   }
 
   void dragMovesABoxWithinTheColumn() {
-    TBoxColumn column(TPicBoxWindow::kWidth);
+    BoxColumn column(TPicBoxWindow::kWidth);
     column.resize(160, 300);
     column.show();
     QVERIFY(QTest::qWaitForWindowExposed(&column));

@@ -59,8 +59,8 @@ class TstDispatch : public QObject {
     main_->SetErrorWindow(errorWindow_.get());
     resize_ = main_->FindBoxWindow(QStringLiteral("box1"));
     QVERIFY(resize_);
-    bar_ = qobject_cast<TThinProgressBar*>(FindBoxControl(resize_, QStringLiteral("ProgResize")));
-    errors_ = qobject_cast<TErrorList*>(FindBoxControl(resize_, QStringLiteral("lsterrresize")));
+    bar_ = qobject_cast<ThinProgressBar*>(FindBoxControl(resize_, QStringLiteral("ProgResize")));
+    errors_ = qobject_cast<ErrorList*>(FindBoxControl(resize_, QStringLiteral("lsterrresize")));
     QVERIFY(bar_ && errors_);
     SetSize(8, 6);
   }
@@ -168,8 +168,8 @@ class TstDispatch : public QObject {
     QStringList files = Pictures(3);
     files << NotAPicture(QStringLiteral("bad.txt"));
     QPointer<TPicBoxWindow> box(resize_);
-    QPointer<TThinProgressBar> bar(bar_);
-    QPointer<TErrorList> list(errors_);
+    QPointer<ThinProgressBar> bar(bar_);
+    QPointer<ErrorList> list(errors_);
     std::weak_ptr<BoxProgress> progress = bar_->State();
     std::weak_ptr<BoxErrors> lines = errors_->State();
     DropFiles(resize_, files);
@@ -193,7 +193,7 @@ class TstDispatch : public QObject {
   }
 
   void endingTheProgramCancelsAndJoinsABusyRun() {
-    TQtRunHost host;  // the program's own host stays open for the other tests
+    QtRunHost host;  // the program's own host stays open for the other tests
     auto progress = std::make_shared<BoxProgress>();
     auto processor = std::make_unique<TProcessor>();
     processor->SetRotate(90);
@@ -328,7 +328,7 @@ class TstDispatch : public QObject {
   }
 
   void hostRunsCallsInTheUserInterfaceThread() {
-    TQtRunHost& host = TQtRunHost::Instance();
+    QtRunHost& host = QtRunHost::Instance();
     const std::thread::id uiThread = std::this_thread::get_id();
     std::thread::id ranOn;
     host.RunOnMainThread([&] { ranOn = std::this_thread::get_id(); });  // no self-deadlock
@@ -367,7 +367,7 @@ class TstDispatch : public QObject {
     bool done = false;
     // Asked from a worker, as a run does; shown in this thread.
     std::thread worker([&] {
-      got = TQtOverwritePrompt::Instance().Ask("/pics/a b.jpg");
+      got = QtOverwritePrompt::Instance().Ask("/pics/a b.jpg");
       done = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
@@ -382,8 +382,8 @@ class TstDispatch : public QObject {
     runs_ = std::make_shared<std::vector<StartedRun>>();
     auto runs = runs_;
     main_->SetRunStarter([runs](const std::string& file, std::vector<std::string> files,
-                                std::unique_ptr<TProcessor> processor, TThinProgressBar* bar,
-                                TErrorList* errors) {
+                                std::unique_ptr<TProcessor> processor, ThinProgressBar* bar,
+                                ErrorList* errors) {
       runs->push_back(StartedRun{file, std::move(files), std::move(processor), bar, errors});
     });
     return {};
@@ -417,8 +417,8 @@ class TstDispatch : public QObject {
   std::unique_ptr<TfmShowError> errorWindow_;
   std::shared_ptr<std::vector<StartedRun>> runs_;
   TPicBoxWindow* resize_ = nullptr;
-  TThinProgressBar* bar_ = nullptr;
-  TErrorList* errors_ = nullptr;
+  ThinProgressBar* bar_ = nullptr;
+  ErrorList* errors_ = nullptr;
   QString out_;
   QString pics_;
 };

@@ -74,7 +74,7 @@ Seen RotateQuestion(TfmMain& main) {
   });
 }
 Seen OverwriteQuestion() {
-  return Answer(QMessageBox::No, [] { TQtOverwritePrompt::Instance().Ask("/p/a.jpg"); });
+  return Answer(QMessageBox::No, [] { QtOverwritePrompt::Instance().Ask("/p/a.jpg"); });
 }
 // Chooses a language other than the stored one; the program says when it
 // applies.
@@ -366,7 +366,7 @@ class TstLanguage : public QObject {
     }
     QCOMPARE(shown, captions);
     QStringList names;
-    for (const TPosition& p : PositionNames) names << QString::fromUtf8(p.Name);
+    for (const NamedPosition& p : PositionNames) names << QString::fromUtf8(p.Name);
     QCOMPARE(stored, names);
 
     SelectName(list, "Top Right");

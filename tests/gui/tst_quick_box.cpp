@@ -44,8 +44,8 @@ class TstQuickBox : public QObject {
     runs_ = std::make_shared<std::vector<StartedRun>>();
     auto runs = runs_;
     main_->SetRunStarter([runs](const std::string& file, std::vector<std::string> files,
-                                std::unique_ptr<TProcessor> processor, TThinProgressBar* bar,
-                                TErrorList* errors) {
+                                std::unique_ptr<TProcessor> processor, ThinProgressBar* bar,
+                                ErrorList* errors) {
       runs->push_back(StartedRun{file, std::move(files), std::move(processor), bar, errors});
     });
   }
@@ -94,7 +94,7 @@ class TstQuickBox : public QObject {
                b.rect);
       QCOMPARE(picture->toolTip(), BoxText(b.hint));
       if (!b.bar) continue;
-      auto* bar = quick_->findChild<TThinProgressBar*>(QString::fromUtf8(b.bar));
+      auto* bar = quick_->findChild<ThinProgressBar*>(QString::fromUtf8(b.bar));
       QVERIFY2(bar, b.bar);
       QCOMPARE(bar->toolTip(), QStringLiteral("点击此处取消当前处理"));
       emit bar->clicked();
@@ -145,7 +145,7 @@ class TstQuickBox : public QObject {
     QFETCH(QString, caption);
     QFETCH(QString, procedure);
     QFETCH(QStringList, params);
-    auto* bar = quick_->findChild<TThinProgressBar*>(QStringLiteral("Prog") + button.mid(3));
+    auto* bar = quick_->findChild<ThinProgressBar*>(QStringLiteral("Prog") + button.mid(3));
     bar->SetTag(1);
     MessageBoxAnswer yes(QMessageBox::Yes);
     DropFiles(quick_, {QStringLiteral("/p/a.jpg"), QStringLiteral("/p/b.jpg")},
@@ -258,7 +258,7 @@ class TstQuickBox : public QObject {
     for (const QString& f : files) QVERIFY(image.save(f));
     WriteText(pics + "/notes.txt", "no picture");
 
-    auto* bar = quick_->findChild<TThinProgressBar*>(QStringLiteral("ProgHFlip"));
+    auto* bar = quick_->findChild<ThinProgressBar*>(QStringLiteral("ProgHFlip"));
     {
       MessageBoxAnswer yes(QMessageBox::Yes, /*tick=*/true);
       DropFiles(quick_, files, At("imgHFlip"));
