@@ -3,7 +3,9 @@
 # UndefinedBehaviorSanitizer on) into build-fuzz/ and runs each for SECONDS
 # (default 30) from a seed corpus of the real and malformed test files.
 # A crash is kept in build-fuzz/findings/; add it to the malformed test set
-# once fixed. Exit 1 when any target found something.
+# once fixed. Exit 1 when any target found something. The mutations start
+# from a fixed seed (PICTAVO_FUZZ_SEED, default 1), so a run repeats what an
+# earlier run of the same build tried; set another seed to explore further.
 set -euo pipefail
 seconds=${1:-30}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +29,7 @@ run() {  # target, seed files...
   corpus=$(mktemp -d)
   [ $# -gt 0 ] && cp -- "$@" "$corpus/" 2>/dev/null || true
   echo "== fuzz_$target for ${seconds}s from $(ls "$corpus" | wc -l) seeds"
-  if ! "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 \
+  if ! "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -seed="${PICTAVO_FUZZ_SEED:-1}" -timeout=10 \
       -rss_limit_mb=2560 -artifact_prefix="$build/findings/$target-" "$corpus" \
       >"$build/findings/$target.log" 2>&1; then
     echo "fuzz_$target found a problem: see $build/findings/$target.log"

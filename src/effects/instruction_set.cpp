@@ -11,9 +11,15 @@ namespace {
 InstructionSet Detect() {
 #if defined(__x86_64__) && defined(__GNUC__)
   __builtin_cpu_init();
-  if (!__builtin_cpu_supports("x86-64-v3")) return InstructionSet::Scalar;
-  if (!__builtin_cpu_supports("x86-64-v4") || !__builtin_cpu_supports("avx512vnni"))
-    return InstructionSet::Avx2;
+  // The x86-64-v3 and -v4 levels by their features: clang knows no level names.
+  const bool v3 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&
+                  __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+                  __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse4.2");
+  const bool v4 = v3 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                  __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512dq") &&
+                  __builtin_cpu_supports("avx512vl");
+  if (!v3) return InstructionSet::Scalar;
+  if (!v4 || !__builtin_cpu_supports("avx512vnni")) return InstructionSet::Avx2;
   if (!__builtin_cpu_supports("avx512vbmi")) return InstructionSet::Avx512;
   return InstructionSet::Vbmi;
 #else
