@@ -95,42 +95,7 @@ xprop -id "$APPWIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && ok "window st
   || bad "window is not kept above"
 
 # ---------------------------------------------------------------- file manager
-win_geom() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-                           /Width:/{w=$NF} /Height:/{h=$NF} END{print x,y,w,h}'
-}
-find_colour() { # COLOUR X Y W H -> centre of that colour's pixels in the region
-  /usr/bin/import -window root "$WORK/find.png"
-  local g
-  g=$(/usr/bin/convert "$WORK/find.png" -crop "$4x$5+$2+$3" +repage -fuzz 10% -fill black \
-      +opaque "$1" -trim -format '%w %h %X %Y' info: 2>/dev/null) || return 1
-  set -- $g "$2" "$3"
-  [ "$1" -ge 16 ] && [ "$2" -ge 16 ] || return 1
-  echo $(($5 + ${3#+} + $1 / 2)) $(($6 + ${4#+} + $2 / 2))
-}
-xdnd_drag() { # SX SY TX TY: press, start the drag inside the source, travel, settle, release
-  xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.3 \
-          mousemove $(($1 + 15)) $(($2 + 5)) sleep 0.3 mousemove $(($1 + 40)) $(($2 + 10)) sleep 0.3 \
-          mousemove $(($3 - 8)) $(($4 - 8)) sleep 0.3 mousemove "$3" "$4" sleep 0.5 mouseup 1
-}
-fm_window() { xdotool search --onlyvisible --class pcmanfm-qt 2>/dev/null | head -1; }
-fm_up() { [ -n "$(fm_window)" ]; }
-# pcmanfm-qt now and then hangs at start while it looks up the folder it was
-# given (it waits in a nested event loop for a job that has already ended):
-# such a start is ended and made again.
-FM=
-for attempt in 1 2 3 4 5; do
-  start_bg fm pcmanfm-qt "$WORK/pics"
-  wait_for 12 fm_up && { FM=$(fm_window); break; }
-  log "pcmanfm-qt showed no window (attempt $attempt)"
-  stop_pid "$PID_fm"
-done
-if [ -z "$FM" ]; then
-  /usr/bin/import -window root "$ART/no-file-manager.png"
-  bad "pcmanfm-qt did not open"
-  exit 1
-fi
-
+start_file_manager "$WORK/pics"
 xdotool windowmove "$FM" 40 200 windowsize "$FM" 640 480
 sleep 1
 read -r FX FY FW FH <<<"$(win_geom "$FM")"

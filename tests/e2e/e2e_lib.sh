@@ -43,3 +43,42 @@ finish() { # the summary line and the exit status
   echo "e2e: $FAILS check(s) failed"
   exit 1
 }
+
+# Windows, colours and drags on the X screen; WORK and ART are the calling
+# script's scratch and artefact folders.
+win_geom() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+                           /Width:/{w=$NF} /Height:/{h=$NF} END{print x,y,w,h}'
+}
+find_colour() { # COLOUR X Y W H -> centre of that colour's pixels in the region
+  /usr/bin/import -window root "$WORK/find.png"
+  local g
+  g=$(/usr/bin/convert "$WORK/find.png" -crop "$4x$5+$2+$3" +repage -fuzz 10% -fill black \
+      +opaque "$1" -trim -format '%w %h %X %Y' info: 2>/dev/null) || return 1
+  set -- $g "$2" "$3"
+  [ "$1" -ge 16 ] && [ "$2" -ge 16 ] || return 1
+  echo $(($5 + ${3#+} + $1 / 2)) $(($6 + ${4#+} + $2 / 2))
+}
+xdnd_drag() { # SX SY TX TY: press, start the drag inside the source, travel, settle, release
+  xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.3 \
+          mousemove $(($1 + 15)) $(($2 + 5)) sleep 0.3 mousemove $(($1 + 40)) $(($2 + 10)) sleep 0.3 \
+          mousemove $(($3 - 8)) $(($4 - 8)) sleep 0.3 mousemove "$3" "$4" sleep 0.5 mouseup 1
+}
+fm_window() { xdotool search --onlyvisible --class pcmanfm-qt 2>/dev/null | head -1; }
+fm_up() { [ -n "$(fm_window)" ]; }
+# pcmanfm-qt now and then hangs at start while it looks up the folder it was
+# given (it waits in a nested event loop for a job that has already ended):
+# such a start is ended and made again.
+start_file_manager() { # FOLDER: pcmanfm-qt showing it, its window in FM; else the test fails
+  FM=
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    start_bg fm pcmanfm-qt "$1"
+    wait_for 12 fm_up && { FM=$(fm_window); return 0; }
+    log "pcmanfm-qt showed no window (attempt $attempt)"
+    stop_pid "$PID_fm"
+  done
+  /usr/bin/import -window root "$ART/no-file-manager.png"
+  bad "pcmanfm-qt did not open"
+  exit 1
+}
