@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "effects/parallel.h"
 #include "effects/resample_methods.h"
+#include "effects/resample_passes.h"
 #include "imaging/picture_size.h"
 #include "platform/error.h"
 
@@ -82,29 +84,61 @@ void FillPlane(const SourcePlane& source, const TargetPlane& target) {
   }
 }
 
-void ResamplePlane(const SourcePlane& source, const TargetPlane& target,
-                   const ResampleFilter& filter) {
-  if (source.width == 1 && source.height == 1)
-    FillPlane(source, target);
-  else
-    filter.method(source, target, filter);
-}
+// Filter 0: no row pass; each target row picks samples of one source row.
+class NearestSample : public ResamplePasses {
+ public:
+  explicit NearestSample(const ResampleShape& shape) : shape_(shape) {
+    columns_.resize(static_cast<std::size_t>(shape.targetWidth));
+    for (int x = 0; x < shape.targetWidth; ++x)
+      columns_[x] = static_cast<std::size_t>(int64_t{x} * shape.sourceWidth / shape.targetWidth) *
+                    shape.channels;
+  }
+
+  bool HasRowPass() const override { return false; }
+
+  RowRange RowsFor(int y) const override {
+    const int row = static_cast<int>(int64_t{y} * shape_.sourceHeight / shape_.targetHeight);
+    return {row, row};
+  }
+
+  void Down(const StageRows& source, const TargetPlane& target, int begin, int end) const override {
+    const int channels = source.channels;
+    for (int y = begin; y < end; ++y) {
+      const uint8_t* from = source.Row(RowsFor(y).first);
+      uint8_t* to = target.Row(y);
+      for (int x = 0; x < target.width; ++x, to += channels)
+        std::memcpy(to, from + columns_[x], static_cast<std::size_t>(channels));
+    }
+  }
+
+  std::size_t DownCost() const override {
+    return static_cast<std::size_t>(shape_.targetWidth) * shape_.channels;
+  }
+
+ private:
+  ResampleShape shape_;
+  std::vector<std::size_t> columns_;
+};
 
 }  // namespace
 
+std::unique_ptr<ResamplePasses> NearestPasses(const ResampleFilter&, const ResampleShape& shape) {
+  return std::make_unique<NearestSample>(shape);
+}
+
 const std::array<ResampleFilter, 12> kResampleFilters = {{
-    {0, "none", 0, nullptr, ResampleNearest},
-    {1, "triangle", 1, Triangle, ResampleFiltered},
-    {2, "Hermite", 1, Hermite, ResampleFiltered},
-    {3, "Bell", 1.5, Bell, ResampleFiltered},
-    {4, "B-spline", 2, BSpline, ResampleFiltered},
-    {5, "Lanczos3", 3, Lanczos3, ResampleFiltered},
-    {6, "Mitchell", 2, Mitchell, ResampleFiltered},
-    {7, "nearest (box)", 1, Box, ResampleFiltered},
-    {8, "linear", 1, Linear, ResampleFiltered},
-    {9, "fast linear", 0, nullptr, ResampleFastLinear},
-    {10, "bilinear", 0, nullptr, ResampleBilinearArea},
-    {11, "bicubic", 0, nullptr, ResampleBicubicArea},
+    {0, "none", 0, nullptr, NearestPasses},
+    {1, "triangle", 1, Triangle, FilteredPasses},
+    {2, "Hermite", 1, Hermite, FilteredPasses},
+    {3, "Bell", 1.5, Bell, FilteredPasses},
+    {4, "B-spline", 2, BSpline, FilteredPasses},
+    {5, "Lanczos3", 3, Lanczos3, FilteredPasses},
+    {6, "Mitchell", 2, Mitchell, FilteredPasses},
+    {7, "nearest (box)", 1, Box, FilteredPasses},
+    {8, "linear", 1, Linear, FilteredPasses},
+    {9, "fast linear", 0, nullptr, FastLinearPasses},
+    {10, "bilinear", 0, nullptr, BilinearAreaPasses},
+    {11, "bicubic", 0, nullptr, BicubicAreaPasses},
 }};
 
 const ResampleFilter& FindResampleFilter(int filter) {
@@ -114,9 +148,45 @@ const ResampleFilter& FindResampleFilter(int filter) {
   return kResampleFilters[0];
 }
 
-void Resample(Image& image, int newWidth, int newHeight, int filter) {
-  if (image.Empty() || (newWidth < 0 && newHeight < 0)) return;
-  const int64_t width = image.Width(), height = image.Height();
+void ResamplePasses::Across(const SourcePlane&, const TargetPlane&) const {}
+
+void RunPasses(const ResamplePasses& passes, const SourcePlane& source, const TargetPlane& target) {
+  const int channels = source.channels;
+  StageRows stage{source.data, source.width, source.height, channels, 0};
+  std::unique_ptr<uint8_t[]> middle;
+  if (passes.HasRowPass()) {
+    // Every byte is written by the row pass but the slack for the column
+    // pass's whole chunks, which is cleared; no need to clear the rest first.
+    CheckPictureSize(target.width, source.height);
+    const std::size_t middleStride = target.Stride();
+    const std::size_t middleBytes = middleStride * source.height;
+    middle.reset(new uint8_t[middleBytes + kStageSlack]);
+    std::memset(middle.get() + middleBytes, 0, kStageSlack);
+    const TargetPlane rowsDone{middle.get(), target.width, source.height, channels};
+    ParallelRows(source.height, passes.AcrossCost(), [&](int begin, int end) {
+      passes.Across({source.Row(begin), source.width, end - begin, channels},
+                    {rowsDone.Row(begin), target.width, end - begin, channels});
+    });
+    stage = {middle.get(), target.width, source.height, channels, 0};
+  }
+  ParallelRows(target.height, passes.DownCost(),
+               [&](int begin, int end) { passes.Down(stage, target, begin, end); });
+}
+
+void ResamplePlane(const SourcePlane& source, const TargetPlane& target,
+                   const ResampleFilter& filter) {
+  if (source.width == 1 && source.height == 1) {
+    FillPlane(source, target);
+    return;
+  }
+  const auto passes = filter.passes(
+      filter, {source.width, source.height, target.width, target.height, source.channels});
+  RunPasses(*passes, source, target);
+}
+
+std::optional<std::pair<int, int>> ResampleTargetSize(int width, int height, int newWidth,
+                                                      int newHeight) {
+  if (width <= 0 || height <= 0 || (newWidth < 0 && newHeight < 0)) return std::nullopt;
   // A width of -1 follows the height as resolved (0 meaning the current
   // height), so that (-1, 0) keeps the size rather than giving one column.
   const int64_t targetWidth =
@@ -125,6 +195,12 @@ void Resample(Image& image, int newWidth, int newHeight, int filter) {
   const int64_t targetHeight = newHeight == -1 ? std::max<int64_t>(targetWidth * height / width, 1)
                                                : PlainSize(newHeight, height);
   CheckPictureSize(targetWidth, targetHeight);
+  return std::pair{static_cast<int>(targetWidth), static_cast<int>(targetHeight)};
+}
+
+void Resample(Image& image, int newWidth, int newHeight, int filter) {
+  const auto size = ResampleTargetSize(image.Width(), image.Height(), newWidth, newHeight);
+  if (!size) return;
 
   if (image.HasAlpha()) {
     // Fully transparent pixels turn grey, so that their colour, which
@@ -134,7 +210,7 @@ void Resample(Image& image, int newWidth, int newHeight, int filter) {
   }
 
   const ResampleFilter& method = FindResampleFilter(filter);
-  Image result(static_cast<int>(targetWidth), static_cast<int>(targetHeight));
+  Image result(size->first, size->second);
   ResamplePlane({image.Pixels().data(), image.Width(), image.Height(), 3},
                 {result.Pixels().data(), result.Width(), result.Height(), 3}, method);
   if (image.HasAlpha()) {
@@ -143,22 +219,6 @@ void Resample(Image& image, int newWidth, int newHeight, int filter) {
                   {result.Alpha().data(), result.Width(), result.Height(), 1}, method);
   }
   image = std::move(result);
-}
-
-void ResampleNearest(const SourcePlane& source, const TargetPlane& target, const ResampleFilter&) {
-  const int channels = source.channels;
-  std::vector<std::size_t> columns(static_cast<std::size_t>(target.width));
-  for (int x = 0; x < target.width; ++x)
-    columns[x] = static_cast<std::size_t>(int64_t{x} * source.width / target.width) * channels;
-  ParallelRows(target.height, target.Stride(), [&](int begin, int end) {
-    for (int y = begin; y < end; ++y) {
-      const uint8_t* from =
-          source.Row(static_cast<int>(int64_t{y} * source.height / target.height));
-      uint8_t* to = target.Row(y);
-      for (int x = 0; x < target.width; ++x, to += channels)
-        std::memcpy(to, from + columns[x], static_cast<std::size_t>(channels));
-    }
-  });
 }
 
 }  // namespace pictavo

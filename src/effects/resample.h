@@ -4,16 +4,27 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "imaging/image.h"
 #include "imaging/plane.h"
 
 namespace pictavo {
 
+// The sizes of one rescaling: both at least 1 x 1, the source not 1 x 1.
+struct ResampleShape {
+  int sourceWidth = 0, sourceHeight = 0;
+  int targetWidth = 0, targetHeight = 0;
+  int channels = 3;
+};
+
+class ResamplePasses;
 struct ResampleFilter;
-// Fills `target` (already sized) from `source` with one filter.
-using ResampleMethod = void (*)(const SourcePlane& source, const TargetPlane& target,
-                                const ResampleFilter& filter);
+// The two passes (effects/resample_passes.h) of a method for one shape.
+using MakeResamplePasses = std::unique_ptr<ResamplePasses> (*)(const ResampleFilter& filter,
+                                                               const ResampleShape& shape);
 
 // A row of the filter table. The kernel filters (1 to 8) share one method,
 // the separable filtered rescaling, and differ by kernel and support.
@@ -22,7 +33,7 @@ struct ResampleFilter {
   const char* name;
   double support;              // reach of the kernel in source pixels; 0 without kernel
   double (*kernel)(double x);  // nullptr for the methods without kernel
-  ResampleMethod method;
+  MakeResamplePasses passes;
 };
 
 extern const std::array<ResampleFilter, 12> kResampleFilters;
@@ -30,6 +41,16 @@ extern const std::array<ResampleFilter, 12> kResampleFilters;
 // The row for `filter`: only its low byte counts, and a number that names
 // no filter means filter 0, the default of every effect parameter.
 const ResampleFilter& FindResampleFilter(int filter);
+
+// Fills `target` (already sized) from the whole plane `source` with `filter`.
+void ResamplePlane(const SourcePlane& source, const TargetPlane& target,
+                   const ResampleFilter& filter);
+
+// The size Resample gives a width x height picture for the requested sizes,
+// or nothing when it leaves the picture alone. Throws pictavo::Error for a
+// size too large to hold.
+std::optional<std::pair<int, int>> ResampleTargetSize(int width, int height, int newWidth,
+                                                      int newHeight);
 
 // Rescales `image` (and its alpha plane) to newWidth x newHeight with the
 // filter numbered `filter`. Nothing happens to an empty picture or when

@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "effects/parallel.h"
 #include "effects/resample_methods.h"
 #include "imaging/pixel_math.h"
 
@@ -76,37 +76,58 @@ AxisPieces CutAxis(int sourceSize, int targetSize) {
   return axis;
 }
 
-void ResampleArea(const SourcePlane& source, const TargetPlane& target, bool bicubic) {
-  const AxisPieces across = CutAxis(source.width, target.width);
-  const AxisPieces down = CutAxis(source.height, target.height);
-  const int channels = source.channels;
-  const double area = across.step * down.step;
-  auto at = [&](const uint8_t* row, int x, int c) -> double {
-    return row[static_cast<std::size_t>(std::clamp(x, 0, source.width - 1)) * channels + c];
-  };
-  auto row = [&](int y) { return source.Row(std::clamp(y, 0, source.height - 1)); };
+class AreaMeans : public ResamplePasses {
+ public:
+  AreaMeans(const ResampleShape& shape, bool bicubic)
+      : shape_(shape),
+        across_(CutAxis(shape.sourceWidth, shape.targetWidth)),
+        down_(CutAxis(shape.sourceHeight, shape.targetHeight)),
+        bicubic_(bicubic) {}
 
-  // The sample of one channel for a horizontal piece on source row y.
-  auto horizontal = [&](const Piece& px, int y, int c) -> double {
-    const uint8_t* r = row(y);
-    const int i = px.index;
-    if (!across.enlarge) return at(r, i, c);
-    if (!bicubic) return (1 - px.fraction) * at(r, i, c) + px.fraction * at(r, i + 1, c);
-    double v = 0;
-    for (int k = 0; k < 4; ++k) v += px.cubic[k] * at(r, i - 1 + k, c);
-    return std::trunc(std::clamp(v, 0.0, 255.0));
-  };
-  auto sample = [&](const Piece& px, const Piece& py, int c) -> double {
-    const int j = py.index;
-    if (!down.enlarge) return horizontal(px, j, c);
-    if (!bicubic)
-      return (1 - py.fraction) * horizontal(px, j, c) + py.fraction * horizontal(px, j + 1, c);
-    double v = 0;
-    for (int k = 0; k < 4; ++k) v += py.cubic[k] * horizontal(px, j - 1 + k, c);
-    return std::clamp(v, 0.0, 255.0);
-  };
+  bool HasRowPass() const override { return false; }
 
-  ParallelRows(target.height, target.Stride() * 64, [&](int begin, int end) {
+  RowRange RowsFor(int y) const override {
+    // Interpolation reaches one row below (linear) or one above and two
+    // below (cubic) each piece; rows past the edges repeat the edge row.
+    const int above = down_.enlarge && bicubic_ ? 1 : 0;
+    const int below = down_.enlarge ? (bicubic_ ? 2 : 1) : 0;
+    const int last = shape_.sourceHeight - 1;
+    if (down_.begin[y] == down_.begin[y + 1]) return {0, 0};  // no piece: nothing read
+    return {std::clamp(down_.pieces[down_.begin[y]].index - above, 0, last),
+            std::clamp(down_.pieces[down_.begin[y + 1] - 1].index + below, 0, last)};
+  }
+
+  void Down(const StageRows& source, const TargetPlane& target, int begin, int end) const override {
+    const AxisPieces& across = across_;
+    const AxisPieces& down = down_;
+    const bool bicubic = bicubic_;
+    const int channels = source.channels;
+    const double area = across.step * down.step;
+    auto at = [&](const uint8_t* row, int x, int c) -> double {
+      return row[static_cast<std::size_t>(std::clamp(x, 0, source.width - 1)) * channels + c];
+    };
+    auto row = [&](int y) { return source.Row(std::clamp(y, 0, source.height - 1)); };
+
+    // The sample of one channel for a horizontal piece on source row y.
+    auto horizontal = [&](const Piece& px, int y, int c) -> double {
+      const uint8_t* r = row(y);
+      const int i = px.index;
+      if (!across.enlarge) return at(r, i, c);
+      if (!bicubic) return (1 - px.fraction) * at(r, i, c) + px.fraction * at(r, i + 1, c);
+      double v = 0;
+      for (int k = 0; k < 4; ++k) v += px.cubic[k] * at(r, i - 1 + k, c);
+      return std::trunc(std::clamp(v, 0.0, 255.0));
+    };
+    auto sample = [&](const Piece& px, const Piece& py, int c) -> double {
+      const int j = py.index;
+      if (!down.enlarge) return horizontal(px, j, c);
+      if (!bicubic)
+        return (1 - py.fraction) * horizontal(px, j, c) + py.fraction * horizontal(px, j + 1, c);
+      double v = 0;
+      for (int k = 0; k < 4; ++k) v += py.cubic[k] * horizontal(px, j - 1 + k, c);
+      return std::clamp(v, 0.0, 255.0);
+    };
+
     for (int y = begin; y < end; ++y) {
       uint8_t* out = target.Row(y);
       for (int x = 0; x < target.width; ++x) {
@@ -125,19 +146,28 @@ void ResampleArea(const SourcePlane& source, const TargetPlane& target, bool bic
         }
       }
     }
-  });
-}
+  }
+
+  std::size_t DownCost() const override {
+    return static_cast<std::size_t>(shape_.targetWidth) * shape_.channels * 64;
+  }
+
+ private:
+  ResampleShape shape_;
+  AxisPieces across_, down_;
+  bool bicubic_;
+};
 
 }  // namespace
 
-void ResampleBilinearArea(const SourcePlane& source, const TargetPlane& target,
-                          const ResampleFilter&) {
-  ResampleArea(source, target, false);
+std::unique_ptr<ResamplePasses> BilinearAreaPasses(const ResampleFilter&,
+                                                   const ResampleShape& shape) {
+  return std::make_unique<AreaMeans>(shape, false);
 }
 
-void ResampleBicubicArea(const SourcePlane& source, const TargetPlane& target,
-                         const ResampleFilter&) {
-  ResampleArea(source, target, true);
+std::unique_ptr<ResamplePasses> BicubicAreaPasses(const ResampleFilter&,
+                                                  const ResampleShape& shape) {
+  return std::make_unique<AreaMeans>(shape, true);
 }
 
 }  // namespace pictavo

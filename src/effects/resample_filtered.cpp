@@ -206,9 +206,9 @@ PICTAVO_VECTOR_BODY void FilterRows(const SourcePlane& source, const TargetPlane
 // Bytes of a target row summed at a time in the column pass.
 constexpr int kChunk = 512;
 
-// Column pass over the target rows [rowBegin, rowEnd). Source rows are read
-// in whole chunks; `source` has room for a chunk past the end of its last row.
-PICTAVO_VECTOR_BODY void FilterColumns(const SourcePlane& source, const TargetPlane& target,
+// Column pass over the target rows [rowBegin, rowEnd). Stage rows are read
+// in whole chunks, kChunk being kStageSlack.
+PICTAVO_VECTOR_BODY void FilterColumns(const StageRows& source, const TargetPlane& target,
                                        const Contributors& lists, int rowBegin, int rowEnd) {
   const std::size_t rowBytes = target.Stride();
   std::vector<const uint8_t*> rows;
@@ -232,39 +232,58 @@ PICTAVO_VECTOR_BODY void FilterColumns(const SourcePlane& source, const TargetPl
   }
 }
 
+static_assert(kChunk == kStageSlack);
+
+class FilteredRescaling : public ResamplePasses {
+ public:
+  FilteredRescaling(const ResampleFilter& filter, const ResampleShape& shape)
+      : shape_(shape),
+        across_(BuildContributors(shape.sourceWidth, shape.targetWidth, filter)),
+        down_(BuildContributors(shape.sourceHeight, shape.targetHeight, filter)) {
+    mirrored_.reserve(static_cast<std::size_t>(across_.highest - across_.lowest + 1));
+    for (int p = across_.lowest; p <= across_.highest; ++p)
+      mirrored_.push_back(Mirror(p, shape.sourceWidth));
+  }
+
+  bool HasRowPass() const override { return true; }
+
+  void Across(const SourcePlane& band, const TargetPlane& out) const override {
+    RunVectorClones<FilterRows>(band, out, across_, mirrored_, 0, band.height);
+  }
+
+  RowRange RowsFor(int y) const override {
+    RowRange range{shape_.sourceHeight, -1};
+    for (int t = 0; t < down_.count[y]; ++t) {
+      const int row = Mirror(int64_t{down_.first[y]} + t, shape_.sourceHeight);
+      range.first = std::min(range.first, row);
+      range.last = std::max(range.last, row);
+    }
+    return range;
+  }
+
+  void Down(const StageRows& stage, const TargetPlane& target, int begin, int end) const override {
+    RunVectorClones<FilterColumns>(stage, target, down_, begin, end);
+  }
+
+  // A band's transposition reads its rows about four times over.
+  std::size_t AcrossCost() const override {
+    return static_cast<std::size_t>(shape_.sourceWidth) * shape_.channels * 4;
+  }
+  std::size_t DownCost() const override {
+    return static_cast<std::size_t>(shape_.targetWidth) * shape_.channels * 8;
+  }
+
+ private:
+  ResampleShape shape_;
+  Contributors across_, down_;
+  std::vector<int> mirrored_;  // source column of each position across_ reaches
+};
+
 }  // namespace
 
-void ResampleFiltered(const SourcePlane& source, const TargetPlane& target,
-                      const ResampleFilter& filter) {
-  const int channels = source.channels;
-
-  // Rows to the new width, into an intermediate of target width x source height.
-  CheckPictureSize(target.width, source.height);
-  const Contributors across = BuildContributors(source.width, target.width, filter);
-  std::vector<int> mirrored;
-  mirrored.reserve(static_cast<std::size_t>(across.highest - across.lowest + 1));
-  for (int p = across.lowest; p <= across.highest; ++p) mirrored.push_back(Mirror(p, source.width));
-  const std::size_t middleStride = static_cast<std::size_t>(target.width) * channels;
-  // Every byte is written by the row pass but the slack for the column
-  // pass's whole chunks, which is cleared; no need to clear the rest first.
-  const std::size_t middleBytes = middleStride * source.height;
-  const std::unique_ptr<uint8_t[]> middle(new uint8_t[middleBytes + kChunk]);
-  std::memset(middle.get() + middleBytes, 0, kChunk);
-  const TargetPlane rowsDone{middle.get(), target.width, source.height, channels};
-  const int rowsPerBand = kLanes / channels;
-  const int bands = (source.height + rowsPerBand - 1) / rowsPerBand;
-  ParallelRows(
-      bands, static_cast<std::size_t>(rowsPerBand) * source.Stride() * 4, [&](int begin, int end) {
-        RunVectorClones<FilterRows>(source, rowsDone, across, mirrored, begin * rowsPerBand,
-                                    std::min(end * rowsPerBand, source.height));
-      });
-
-  // Columns to the new height.
-  const Contributors down = BuildContributors(source.height, target.height, filter);
-  const SourcePlane middlePlane{middle.get(), target.width, source.height, channels};
-  ParallelRows(target.height, middleStride * 8, [&](int begin, int end) {
-    RunVectorClones<FilterColumns>(middlePlane, target, down, begin, end);
-  });
+std::unique_ptr<ResamplePasses> FilteredPasses(const ResampleFilter& filter,
+                                               const ResampleShape& shape) {
+  return std::make_unique<FilteredRescaling>(filter, shape);
 }
 
 }  // namespace pictavo

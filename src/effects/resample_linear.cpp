@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include "effects/parallel.h"
 #include "effects/resample_methods.h"
-#include "imaging/picture_size.h"
 #include "imaging/pixel_math.h"
 
 namespace pictavo {
@@ -53,70 +52,90 @@ AxisPlan PlanAxis(int sourceSize, int targetSize, bool rowPass) {
 
 int Interpolate(int a, int b, int fraction) { return a + (b - a) * fraction / kFractionOne; }
 
-void RowPass(const SourcePlane& source, const TargetPlane& target) {
-  const AxisPlan plan = PlanAxis(source.width, target.width, true);
-  const int channels = source.channels;
-  ParallelRows(source.height, source.Stride(), [&](int begin, int end) {
-    for (int y = begin; y < end; ++y) {
-      const uint8_t* from = source.Row(y);
-      uint8_t* to = target.Row(y);
-      for (int x = 0; x < target.width; ++x) {
+class FastLinear : public ResamplePasses {
+ public:
+  explicit FastLinear(const ResampleShape& shape)
+      : shape_(shape),
+        across_(PlanAxis(shape.sourceWidth, shape.targetWidth, true)),
+        down_(PlanAxis(shape.sourceHeight, shape.targetHeight, false)),
+        copy_(shape.sourceWidth == shape.targetWidth && shape.sourceHeight == shape.targetHeight) {}
+
+  // The same size is a plain copy, without the row pass.
+  bool HasRowPass() const override { return !copy_; }
+
+  void Across(const SourcePlane& band, const TargetPlane& out) const override {
+    const int channels = band.channels;
+    for (int y = 0; y < band.height; ++y) {
+      const uint8_t* from = band.Row(y);
+      uint8_t* to = out.Row(y);
+      for (int x = 0; x < out.width; ++x) {
         for (int c = 0; c < channels; ++c) {
-          const uint8_t* a = from + static_cast<std::size_t>(plan.from[x]) * channels + c;
-          const uint8_t* b = from + static_cast<std::size_t>(plan.to[x]) * channels + c;
+          const uint8_t* a = from + static_cast<std::size_t>(across_.from[x]) * channels + c;
+          const uint8_t* b = from + static_cast<std::size_t>(across_.to[x]) * channels + c;
           int value;
-          if (plan.enlarge) {
-            value = Interpolate(*a, *b, plan.fraction[x]);
+          if (across_.enlarge) {
+            value = Interpolate(*a, *b, across_.fraction[x]);
           } else {
             int64_t sum = 0;
             for (const uint8_t* s = a; s <= b; s += channels) sum += *s;
-            value = static_cast<int>(sum / (plan.to[x] - plan.from[x] + 1));
+            value = static_cast<int>(sum / (across_.to[x] - across_.from[x] + 1));
           }
           to[static_cast<std::size_t>(x) * channels + c] = static_cast<uint8_t>(value);
         }
       }
     }
-  });
-}
+  }
 
-void ColumnPass(const SourcePlane& source, const TargetPlane& target) {
-  const AxisPlan plan = PlanAxis(source.height, target.height, false);
-  const std::size_t rowBytes = target.Stride();
-  ParallelRows(target.height, rowBytes * 2, [&](int begin, int end) {
+  RowRange RowsFor(int y) const override {
+    if (copy_) return {y, y};
+    return {down_.from[y], down_.to[y]};
+  }
+
+  void Down(const StageRows& source, const TargetPlane& target, int begin, int end) const override {
+    const std::size_t rowBytes = target.Stride();
+    if (copy_) {
+      for (int y = begin; y < end; ++y) std::memcpy(target.Row(y), source.Row(y), rowBytes);
+      return;
+    }
     std::vector<int64_t> sums(rowBytes);
     for (int y = begin; y < end; ++y) {
       uint8_t* out = target.Row(y);
-      if (plan.enlarge) {
-        const uint8_t* a = source.Row(plan.from[y]);
-        const uint8_t* b = source.Row(plan.to[y]);
-        const int fraction = plan.fraction[y];
+      if (down_.enlarge) {
+        const uint8_t* a = source.Row(down_.from[y]);
+        const uint8_t* b = source.Row(down_.to[y]);
+        const int fraction = down_.fraction[y];
         for (std::size_t i = 0; i < rowBytes; ++i)
           out[i] = static_cast<uint8_t>(Interpolate(a[i], b[i], fraction));
         continue;
       }
       std::fill(sums.begin(), sums.end(), 0);
-      for (int row = plan.from[y]; row <= plan.to[y]; ++row) {
+      for (int row = down_.from[y]; row <= down_.to[y]; ++row) {
         const uint8_t* s = source.Row(row);
         for (std::size_t i = 0; i < rowBytes; ++i) sums[i] += s[i];
       }
-      const int64_t count = plan.to[y] - plan.from[y] + 1;
+      const int64_t count = down_.to[y] - down_.from[y] + 1;
       for (std::size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>(sums[i] / count);
     }
-  });
-}
+  }
+
+  std::size_t AcrossCost() const override {
+    return static_cast<std::size_t>(shape_.sourceWidth) * shape_.channels;
+  }
+  std::size_t DownCost() const override {
+    return static_cast<std::size_t>(shape_.targetWidth) * shape_.channels * 2;
+  }
+
+ private:
+  ResampleShape shape_;
+  AxisPlan across_, down_;
+  bool copy_;
+};
 
 }  // namespace
 
-void ResampleFastLinear(const SourcePlane& source, const TargetPlane& target,
-                        const ResampleFilter&) {
-  if (source.width == target.width && source.height == target.height) {
-    std::memcpy(target.data, source.data, source.Stride() * source.height);
-    return;
-  }
-  CheckPictureSize(target.width, source.height);
-  std::vector<uint8_t> middle(target.Stride() * source.height);
-  RowPass(source, {middle.data(), target.width, source.height, source.channels});
-  ColumnPass({middle.data(), target.width, source.height, source.channels}, target);
+std::unique_ptr<ResamplePasses> FastLinearPasses(const ResampleFilter&,
+                                                 const ResampleShape& shape) {
+  return std::make_unique<FastLinear>(shape);
 }
 
 }  // namespace pictavo

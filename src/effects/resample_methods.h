@@ -1,25 +1,26 @@
-// The resampling methods behind the filter table, one file each.
+// The resampling methods behind the filter table, one file each: each gives
+// the two passes of its method for one shape.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 
-#include "effects/resample.h"
+#include "effects/resample_passes.h"
 
 namespace pictavo {
 
 // Filter 0: the nearest sample, source (Trunc(x*W/nw), Trunc(y*H/nh)).
-void ResampleNearest(const SourcePlane& source, const TargetPlane& target,
-                     const ResampleFilter& filter);
+std::unique_ptr<ResamplePasses> NearestPasses(const ResampleFilter& filter,
+                                              const ResampleShape& shape);
 // Filters 1 to 8: separable filtered rescaling with integer weights.
-void ResampleFiltered(const SourcePlane& source, const TargetPlane& target,
-                      const ResampleFilter& filter);
+std::unique_ptr<ResamplePasses> FilteredPasses(const ResampleFilter& filter,
+                                               const ResampleShape& shape);
 // Filter 9: fixed-point linear interpolation or plain means.
-void ResampleFastLinear(const SourcePlane& source, const TargetPlane& target,
-                        const ResampleFilter& filter);
+std::unique_ptr<ResamplePasses> FastLinearPasses(const ResampleFilter& filter,
+                                                 const ResampleShape& shape);
 // Filters 10 and 11: area means of interpolated samples.
-void ResampleBilinearArea(const SourcePlane& source, const TargetPlane& target,
-                          const ResampleFilter& filter);
-void ResampleBicubicArea(const SourcePlane& source, const TargetPlane& target,
-                         const ResampleFilter& filter);
+std::unique_ptr<ResamplePasses> BilinearAreaPasses(const ResampleFilter& filter,
+                                                   const ResampleShape& shape);
+std::unique_ptr<ResamplePasses> BicubicAreaPasses(const ResampleFilter& filter,
+                                                  const ResampleShape& shape);
 
 }  // namespace pictavo

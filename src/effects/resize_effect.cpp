@@ -7,23 +7,35 @@
 #include "effects/effect_table.h"
 #include "effects/geometry.h"
 #include "effects/resample.h"
+#include "effects/resample_stream.h"
 #include "effects/resize_params.h"
 #include "imaging/pixel_math.h"
 
 namespace pictavo {
 
-void ResizeEffect(ImageView& view, const TEffParams& params) {
-  Image& image = view.image;
-  if (image.Empty()) return;
-  const double w = image.Width(), h = image.Height();
+namespace {
+
+// What the Resize effect does to a width x height picture: Resample to
+// (width, height) as requested of Resample, then, when filling a box, cut
+// the rectangle (x1, y1) - (x2, y2).
+struct ResizeSteps {
+  int width = 0, height = 0;
+  int filter = 0;
+  bool crop = false;
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+ResizeSteps PlanResize(double w, double h, const TEffParams& params) {
   using P = ResizeParams;
+  ResizeSteps steps;
   int tw = P::Width.Int(params);
   int th = P::Height.Int(params);
-  const int filter = P::Filter.Int(params) & 0xFF;
+  steps.filter = P::Filter.Int(params) & 0xFF;
 
   if (!P::KeepRatio.Bool(params)) {
-    Resample(image, tw, th, filter);
-    return;
+    steps.width = tw;
+    steps.height = th;
+    return steps;
   }
 
   if (!P::AutoCrop.Bool(params)) {
@@ -41,8 +53,9 @@ void ResizeEffect(ImageView& view, const TEffParams& params) {
       else
         th = RoundToInt(h * tw / w);
     }
-    Resample(image, tw, th, filter);
-    return;
+    steps.width = tw;
+    steps.height = th;
+    return steps;
   }
 
   // Fill the box, then cut the overflow on both sides (the odd pixel from
@@ -52,14 +65,41 @@ void ResizeEffect(ImageView& view, const TEffParams& params) {
     const int nw = RoundToInt(th * w / h);
     x1 = (nw - x2) / 2;
     x2 += x1;
-    Resample(image, nw, th, filter);
+    steps.width = nw;
+    steps.height = th;
   } else {
     const int nh = RoundToInt(tw * h / w);
     y1 = (nh - y2) / 2;
     y2 += y1;
-    Resample(image, tw, nh, filter);
+    steps.width = tw;
+    steps.height = nh;
   }
-  Crop(view, SaturateToInt(x1), SaturateToInt(y1), SaturateToInt(x2), SaturateToInt(y2));
+  steps.crop = true;
+  steps.x1 = SaturateToInt(x1);
+  steps.y1 = SaturateToInt(y1);
+  steps.x2 = SaturateToInt(x2);
+  steps.y2 = SaturateToInt(y2);
+  return steps;
+}
+
+void CropAfterResize(ImageView& view, const ResizeSteps& steps) {
+  if (steps.crop) Crop(view, steps.x1, steps.y1, steps.x2, steps.y2);
+}
+
+}  // namespace
+
+void ResizeEffect(ImageView& view, const TEffParams& params) {
+  Image& image = view.image;
+  if (image.Empty()) return;
+  const ResizeSteps steps = PlanResize(image.Width(), image.Height(), params);
+  Resample(image, steps.width, steps.height, steps.filter);
+  CropAfterResize(view, steps);
+}
+
+void ResizeWhileReading(RowSource& source, ImageView& view, const TEffParams& params) {
+  const ResizeSteps steps = PlanResize(source.Width(), source.Height(), params);
+  view.image = ResampleRows(source, steps.width, steps.height, steps.filter);
+  CropAfterResize(view, steps);
 }
 
 }  // namespace pictavo

@@ -21,6 +21,7 @@
 #include "effects/effect_table.h"
 #include "effects/overlay.h"
 #include "effects/resample.h"
+#include "effects/resample_passes.h"
 #include "effects/text_params.h"
 #include "imaging/picture_size.h"
 #include "imaging/pixel_math.h"
@@ -438,10 +439,11 @@ void DrawTextObject(Image& image, const TextObject& object, TextReduction reduct
   const ResampleFilter& triangle = FindResampleFilter(1);
   std::vector<uint8_t> reducedColour(static_cast<std::size_t>(cols) * 3 * H);
   std::vector<uint8_t> reducedCoverage(static_cast<std::size_t>(cols) * H);
-  triangle.method({colour.data(), cols, static_cast<int>(sh), 3},
-                  {reducedColour.data(), cols, H, 3}, triangle);
-  triangle.method({coverage.data(), cols, static_cast<int>(sh), 1},
-                  {reducedCoverage.data(), cols, H, 1}, triangle);
+  // The filter's passes straight, as a 1 x 1 band must not become a fill.
+  RunPasses(*triangle.passes(triangle, {cols, static_cast<int>(sh), cols, H, 3}),
+            {colour.data(), cols, static_cast<int>(sh), 3}, {reducedColour.data(), cols, H, 3});
+  RunPasses(*triangle.passes(triangle, {cols, static_cast<int>(sh), cols, H, 1}),
+            {coverage.data(), cols, static_cast<int>(sh), 1}, {reducedCoverage.data(), cols, H, 1});
   Blend(image, x0, cols, reducedColour.data(), reducedCoverage.data());
 }
 

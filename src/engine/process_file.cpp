@@ -13,6 +13,7 @@
 #include "engine/output_naming.h"
 #include "engine/path_lock.h"
 #include "engine/processor.h"
+#include "engine/streamed_load.h"
 #include "imaging/codecs.h"
 #include "imaging/jpeg_transform.h"
 #include "platform/atomic_write.h"
@@ -184,12 +185,16 @@ bool TProcessor::WriteOutput(const std::string& srcFile, const std::string& fold
 
 bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::string& folder,
                                     std::string name, std::string& dstFile, bool preview) {
+  const TImageProc* first = nullptr;  // the first procedure that runs
+  for (int pass = 0; pass <= 9 && !first; ++pass)
+    for (const TImageProc& proc : ImageProcs.Items)
+      if (proc.Order == pass && proc.Enabled && !first) first = &proc;
   ImageView view;
   ImageFileInfo info;
-  view.image = LoadImageFile(srcFile, &info);
+  const bool firstDone = LoadForProcedures(srcFile, first, view, info);
   for (int pass = 0; pass <= 9; ++pass)
     for (const TImageProc& proc : ImageProcs.Items)
-      if (proc.Order == pass) proc.Apply(view);
+      if (proc.Order == pass && !(firstDone && &proc == first)) proc.Apply(view);
   FlattenAlpha(view.image, view.Background());
   WriterParams params;
   params.tiffCompression = info.tiffCompression;  // kept unless the settings name another

@@ -155,6 +155,53 @@ TEST(ProcessImage, OrdersOutsideTheTenPassesNeverRun) {
   EXPECT_EQ(Load(dir.File("out.png")).Width(), 4);
 }
 
+// A first Resize runs while a JPEG is decoded; the picture must be the one
+// that reading it whole and running the procedures gives, with the
+// source's markers carried over.
+TEST(ProcessImage, ResizeFirstOnAJpegGivesTheWholePicturesResult) {
+  TempDir dir;
+  SaveImageFile(dir.File("noise.jpg"), testing::Gradient(75, 53));
+  const std::string shared = PICTAVO_SHARED_TESTDATA "/real/jpeg/";
+  const std::string sources[] = {dir.File("noise.jpg"), shared + "pil_sample_cmyk.jpg",
+                                 shared + "video-001.progressive.jpeg", shared + "ExifTool.jpg"};
+  struct Case {
+    int resizeOrder, rotateOrder;  // the Rotate first takes the whole picture
+    const char* autoCrop;
+  } cases[] = {{0, 7, "False"}, {0, 7, "True"}, {3, 1, "False"}};
+  for (const std::string& source : sources) {
+    for (const Case& c : cases) {
+      TProcessor processor;
+      processor.AskOverwrite = false;
+      processor.SetRotate(90);
+      processor.ImageProcs.Find("Rotate")->Order = c.rotateOrder;
+      TImageProc& resize = *processor.ImageProcs.Find("Resize");
+      resize.Enabled = true;
+      resize.Order = c.resizeOrder;
+      resize.Params.SetStr("Width", "31");
+      resize.Params.SetStr("Height", "29");
+      resize.Params.SetStr("AutoCrop", c.autoCrop);
+      resize.Params.SetStr("Filter", "5");
+      ASSERT_TRUE(processor.ProcessImage(source, dir.File("out.bmp")));
+
+      ImageView whole;
+      ImageFileInfo info;
+      whole.image = LoadImageFile(source, &info);
+      for (const TImageProc* proc :
+           c.resizeOrder == 0
+               ? std::vector<const TImageProc*>{&resize, processor.ImageProcs.Find("Rotate")}
+               : std::vector<const TImageProc*>{processor.ImageProcs.Find("Rotate"), &resize})
+        proc->Apply(whole);
+      EXPECT_EQ(Load(dir.File("out.bmp")), whole.image) << source << " " << c.resizeOrder;
+      if (info.HasExif()) {
+        ASSERT_TRUE(processor.ProcessImage(source, dir.File("out.jpg")));
+        ImageFileInfo written;
+        LoadImageFile(dir.File("out.jpg"), &written);
+        EXPECT_TRUE(written.HasExif()) << source;
+      }
+    }
+  }
+}
+
 TEST(ProcessImage, FlattensAlphaOntoTheBackground) {
   TempDir dir;
   Image image(2, 1);

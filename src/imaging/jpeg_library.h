@@ -1,0 +1,41 @@
+// libjpeg's error handling and the start of a decode, shared by the
+// whole-picture JPEG reader and the row reader.
+//
+// libjpeg reports fatal errors through error_exit, which must not return;
+// ours longjmps back to the setjmp of the function that called libjpeg. Such
+// functions keep every C++ object in their caller, so the jump never skips a
+// destructor.
+#pragma once
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+
+// clang-format off: jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+// clang-format on
+
+#include "imaging/image_file.h"
+
+namespace pictavo::libjpeg {
+
+struct ErrorManager {
+  jpeg_error_mgr pub;
+  jpeg_progress_mgr progress;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void InitErrorManager(ErrorManager& err);
+
+// Creates the decompressor on `file`, reads the header with its markers
+// into `info`, checks the size and starts the decompression; `cmyk` tells
+// whether the rows come as CMYK (else as BGR). Returns false after a libjpeg
+// error or an unsupported colour space, with the message in `err`.
+bool StartDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file,
+                 int64_t fileSize, ImageFileInfo& info, bool& cmyk);
+
+// One decoded CMYK row to BGR; `inverted` for Adobe's files (saw_Adobe_marker).
+void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted);
+
+}  // namespace pictavo::libjpeg
