@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# Times pictavo-cli process on the resize job against the libjpeg-turbo floor,
-# ImageMagick, GraphicsMagick and libvips in one run, at one thread and at two
-# cores (two files at once), and prints the ratios to the floor.
+# The resize row of the peer table alone (bench/peer-table.sh runs all of
+# them), with ImageMagick and GraphicsMagick beside libvips.
 #   bench/process-bench.sh            # about 10 minutes; the corpus is built once
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/../scripts/build.sh" --target pictavo-cli
-export OURS_RESIZE="$here/ours-resize.sh {threads} {outdir} {inputs}"
+export OURS_RESIZE="$here/ours-job.sh resize {threads} {outdir} {inputs}"
 export TOOLS=${TOOLS:-"limit ours vips gm im"}
 export JOBS=resize
 export MODES=${MODES:-"1t 2t"}

@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libbenchmark-dev xvfb xdotool x11-utils openbox dbus pcmanfm-qt imagemagick
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizers
   clang libclang-rt-14-dev
+  # GNU parallel: the test of sharded runs
+  parallel
   # independent readers that tests use to confirm written files
   libimage-exiftool-perl pngcheck libtiff-tools libopenjp2-tools libjpeg-turbo-progs giflib-tools netpbm jpeginfo exiv2
 )

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# One peer-benchmark job done by pictavo-cli process with the processor file
+# bench/jobs/JOB.dat, its outputs in OUTDIR.
+#   bench/ours-job.sh JOB THREADS OUTDIR INPUT...
+set -euo pipefail
+job=$1 threads=$2 outdir=$3
+shift 3
+here=$(cd "$(dirname "$0")" && pwd)
+cli=${PICTAVO_CLI:-$here/../build/src/cli/pictavo-cli}
+dat=$outdir/.$job.dat
+sed "s|@OUTDIR@|$outdir|" "$here/jobs/$job.dat" > "$dat"
+status=0
+"$cli" process --jobs "$threads" --overwrite yes "$dat" "$@" || status=$?
+rm -f "$dat"
+exit $status
