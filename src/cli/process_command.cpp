@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "cli/file_list.h"
 #include "effects/parallel.h"
 #include "engine/output_naming.h"
 #include "engine/processor.h"
@@ -24,7 +25,8 @@ namespace pictavo::cli {
 
 const char* const kProcessUsage =
     "usage: pictavo-cli process [--jobs N] [--memory MB] [--overwrite ask|yes|no]\n"
-    "                           PROCESSOR_FILE FILE...\n"
+    "                           [--files-from LIST [-0]] [--shard K/N]\n"
+    "                           PROCESSOR_FILE [FILE...]\n"
     "\n"
     "Loads PROCESSOR_FILE (a box's .dat file or a .bps preset) and processes\n"
     "every FILE as a drop on a box would. Prints the error line of every file\n"
@@ -39,6 +41,11 @@ const char* const kProcessUsage =
     "                    y yes, n no, a yes to all, N no to all\n"
     "  --overwrite yes   replace existing outputs without asking\n"
     "  --overwrite no    never replace an existing output\n"
+    "  --files-from LIST also every file named in LIST, one a line (- reads\n"
+    "                    standard input); with -0 the names end with a NUL byte\n"
+    "  --shard K/N       only the files of shard K of N (1 <= K <= N): each file\n"
+    "                    falls in one shard by its path as given, so N machines\n"
+    "                    or jobs given the same files share them out\n"
     "Exit 0 when no file failed (outputs not replaced included), 1 when any file\n"
     "failed, 2 for wrong usage or a processor file that is missing, unreadable or\n"
     "no processor file (without a [General] section).\n";
@@ -188,9 +195,15 @@ int RunProcess(const Args& args) {
   unsigned jobs = cores;
   Policy policy = Policy::Ask;
   std::vector<std::string> rest;
+  std::string listFile;
+  bool nulSeparated = false;
+  Shard shard;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--jobs" || a == "--overwrite" || a == "--memory") {
+    if (a == "-0") {
+      nulSeparated = true;
+    } else if (a == "--jobs" || a == "--overwrite" || a == "--memory" || a == "--files-from" ||
+               a == "--shard") {
       if (i + 1 >= args.size()) return UsageError(kProcessUsage, a + " needs a value");
       const std::string& value = args[++i];
       if (a == "--jobs" && !ParseJobs(value, jobs))
@@ -201,6 +214,9 @@ int RunProcess(const Args& args) {
           return UsageError(kProcessUsage, "--memory takes a number of megabytes from 1 on");
         MemoryBudget::SetLimit(megabytes << 20);
       }
+      if (a == "--files-from") listFile = value;
+      if (a == "--shard" && !ParseShard(value, shard))
+        return UsageError(kProcessUsage, "--shard takes K/N with 1 <= K <= N");
       if (a == "--overwrite") {
         if (value == "ask")
           policy = Policy::Ask;
@@ -220,8 +236,10 @@ int RunProcess(const Args& args) {
       rest.push_back(a);
     }
   }
-  if (rest.size() < 2)
+  if (rest.empty() || (rest.size() < 2 && listFile.empty()))
     return UsageError(kProcessUsage, "give a PROCESSOR_FILE and at least one FILE");
+  if (nulSeparated && listFile.empty())
+    return UsageError(kProcessUsage, "-0 goes with --files-from");
 
   const std::string& processorFile = rest[0];
   if (const std::string problem = ProcessorFileProblem(processorFile); !problem.empty()) {
@@ -237,7 +255,24 @@ int RunProcess(const Args& args) {
   // A drop's run, with the files treated at once sharing the cores: each
   // file's own row bands get the rest. No user-interface thread: files that
   // ask are treated in place too.
-  const std::vector<std::string> files(rest.begin() + 1, rest.end());
+  std::vector<std::string> files(rest.begin() + 1, rest.end());
+  if (!listFile.empty()) {
+    std::ifstream named;
+    if (listFile != "-") {
+      named.open(listFile, std::ios::binary);
+      if (!named) {
+        std::fprintf(stderr, "pictavo-cli: cannot read file list %s: %s\n", listFile.c_str(),
+                     std::strerror(errno));
+        return 2;
+      }
+    }
+    std::vector<std::string> listed =
+        ReadFileList(listFile == "-" ? std::cin : named, nulSeparated ? '\0' : '\n');
+    files.insert(files.end(), std::make_move_iterator(listed.begin()),
+                 std::make_move_iterator(listed.end()));
+  }
+  std::erase_if(files, [&](const std::string& file) { return !InShard(file, shard); });
+  if (files.empty()) return 0;  // this shard has no file
   ProgressLine progress(files.size());
   PrintingObserver observer(progress);
   RunOptions options;

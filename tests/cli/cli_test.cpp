@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "../engine/engine_fixtures.h"
 #include "../support/temp_dir.h"
@@ -63,6 +66,11 @@ TEST(CliUsage, HelpAndWrongUsage) {
       {"process --jobs 0 p.dat a.png", 2, "--jobs"},
       {"process --overwrite maybe p.dat a.png", 2, "ask, yes or no"},
       {"process p.dat", 2, "at least one FILE"},
+      {"process --shard 0/4 p.dat a.png", 2, "--shard takes K/N"},
+      {"process --shard 5/4 p.dat a.png", 2, "--shard takes K/N"},
+      {"process --shard 2 p.dat a.png", 2, "--shard takes K/N"},
+      {"process --shard 1/-4 p.dat a.png", 2, "--shard takes K/N"},
+      {"process -0 p.dat a.png", 2, "-0 goes with --files-from"},
   };
   for (const Case& c : cases) {
     const Result r = Cli(dir, c.args);
@@ -193,6 +201,73 @@ TEST(CliProcess, MemoryOptionBoundsThePicturesAtOnce) {
             "Processing big.png : Not enough memory: the picture needs 5 MB, more than the memory "
             "budget of 1 MB\n");
   EXPECT_TRUE(testing::Exists(dir.File("out/small.png")));
+}
+
+// Lists and shards: forty files named in a list (one name holds a line
+// break, so only the NUL-separated list can name it), processed whole and
+// in four shards, by hand and through GNU parallel, give the same outputs,
+// each file in exactly one shard.
+TEST(CliProcess, FilesFromAListAndShardsOfIt) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::create_directory(dir.File("in"));
+  std::string lines, nuls;
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = i == 7 ? "line\nbreak.png" : "pic " + std::to_string(i) + ".png";
+    testing::WritePicture(dir.File("in/" + name), 3 + i % 5, 2 + i % 3);
+    names.push_back(name);
+    nuls += dir.File("in/" + name) + '\0';
+    if (i != 7) lines += dir.File("in/" + name) + (i % 2 ? "\r\n" : "\n");
+  }
+  testing::WriteFile(dir.File("list.txt"), lines + "\n");
+  testing::WriteFile(dir.File("list.nul"), nuls);
+  auto processorFor = [&](const std::string& out) {
+    TProcessor processor;
+    processor.SetRotate(90);
+    processor.OutFolder = dir.File(out);
+    processor.SaveFormat = 5;  // PNG: outputs compared byte for byte
+    fs::create_directory(dir.File(out));
+    processor.SaveToFile(dir.File(out + ".dat"));
+    return Quote(dir.File(out + ".dat"));
+  };
+  auto outputs = [&](const std::string& out) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.File(out)))
+      files[entry.path().filename().string()] = testing::ReadFile(entry.path().string());
+    return files;
+  };
+
+  Result r = Cli(
+      dir, "process --files-from " + Quote(dir.File("list.nul")) + " -0 " + processorFor("whole"));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const auto whole = outputs("whole");
+  ASSERT_EQ(whole.size(), 40u);
+
+  r = Shell(dir, "cat " + Quote(dir.File("list.txt")) + " | " + PICTAVO_CLI +
+                     " process --files-from - " + processorFor("lines") + " " +
+                     Quote(dir.File("in/line\nbreak.png")));
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(outputs("lines"), whole);
+
+  std::map<std::string, std::string> shards;
+  for (int k = 1; k <= 4; ++k) {
+    const std::string out = "shard" + std::to_string(k);
+    r = Cli(dir, "process --shard " + std::to_string(k) + "/4 -0 --files-from " +
+                     Quote(dir.File("list.nul")) + " " + processorFor(out));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    const auto part = outputs(out);
+    EXPECT_FALSE(part.empty()) << k;
+    for (const auto& [name, bytes] : part)
+      EXPECT_TRUE(shards.emplace(name, bytes).second) << name << " is in two shards";
+  }
+  EXPECT_EQ(shards, whole);
+
+  r = Shell(dir, "parallel --will-cite -j4 " + std::string(PICTAVO_CLI) +
+                     " process --shard {}/4 -0 --files-from " + Quote(dir.File("list.nul")) + " " +
+                     processorFor("parallel") + " ::: 1 2 3 4");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(outputs("parallel"), whole);
 }
 
 // A processor file that is missing, unreadable or none at all is a usage
