@@ -16,6 +16,7 @@
 
 #include "effects/parallel.h"
 #include "effects/resample_methods.h"
+#include "effects/resample_quads.h"
 #include "effects/vector_clones.h"
 #include "imaging/picture_size.h"
 #include "imaging/pixel_math.h"
@@ -203,6 +204,30 @@ PICTAVO_VECTOR_BODY void FilterRows(const SourcePlane& source, const TargetPlane
   }
 }
 
+// The row pass with byte products (effects/resample_quads.h), when the
+// weights allow it: the same sums, then the same division and stores.
+void FilterRowsByQuads(const SourcePlane& source, const TargetPlane& target,
+                       const Contributors& lists, const QuadLists& quads,
+                       const std::vector<int>& mirrored) {
+  constexpr int kRows = kLanes / 3;
+  // Every sum is written before it is read: no need to clear them.
+  const std::unique_ptr<int32_t[]> sums(
+      new int32_t[static_cast<std::size_t>(target.width) * kLanes]);
+  const std::unique_ptr<uint8_t[]> scratch(new uint8_t[QuadScratchBytes(mirrored.size())]);
+  for (int band = 0; band < source.height; band += kRows) {
+    const int rows = std::min(kRows, source.height - band);
+    SumQuadRows({source.Row(band), source.width, rows, 3}, quads, mirrored, scratch.get(),
+                sums.get());
+    for (int x = 0; x < target.width; ++x) {
+      uint8_t samples[kLanes];
+      DivideToBytes<kLanes>(sums.get() + static_cast<std::size_t>(x) * kLanes, lists.sums[x],
+                            samples);
+      uint8_t* out = target.Row(band) + static_cast<std::size_t>(x) * 3;
+      for (int r = 0; r < rows; ++r, out += target.Stride()) std::memcpy(out, samples + 3 * r, 3);
+    }
+  }
+}
+
 // Bytes of a target row summed at a time in the column pass.
 constexpr int kChunk = 512;
 
@@ -243,12 +268,17 @@ class FilteredRescaling : public ResamplePasses {
     mirrored_.reserve(static_cast<std::size_t>(across_.highest - across_.lowest + 1));
     for (int p = across_.lowest; p <= across_.highest; ++p)
       mirrored_.push_back(Mirror(p, shape.sourceWidth));
+    byQuads_ = shape.channels == 3 && MakeQuadLists(across_.first, across_.count, across_.offset,
+                                                    across_.weights, across_.lowest, quads_);
   }
 
   bool HasRowPass() const override { return true; }
 
   void Across(const SourcePlane& band, const TargetPlane& out) const override {
-    RunVectorClones<FilterRows>(band, out, across_, mirrored_, 0, band.height);
+    if (byQuads_)
+      FilterRowsByQuads(band, out, across_, quads_, mirrored_);
+    else
+      RunVectorClones<FilterRows>(band, out, across_, mirrored_, 0, band.height);
   }
 
   RowRange RowsFor(int y) const override {
@@ -277,6 +307,8 @@ class FilteredRescaling : public ResamplePasses {
   ResampleShape shape_;
   Contributors across_, down_;
   std::vector<int> mirrored_;  // source column of each position across_ reaches
+  QuadLists quads_;
+  bool byQuads_ = false;
 };
 
 }  // namespace

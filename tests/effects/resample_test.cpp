@@ -282,6 +282,31 @@ TEST(FilteredRescaling, AgreesWithThePlainDefinitionOnNoise) {
   }
 }
 
+// Wide reductions take the byte-product row pass where the processor has
+// one (four neighbouring pixels moved at once, mirrored edges one by one);
+// every instruction set must give the scalar pixels, also for the milder
+// reductions whose weights are too large for bytes.
+TEST(FilteredRescaling, InstructionSetsGiveTheSamePixels) {
+  const Image source = Noise(901, 47, 17);
+  for (int filter = 1; filter <= 8; ++filter) {
+    for (const auto& [w, h] :
+         {std::pair{150, 20}, std::pair{451, 30}, std::pair{97, 47}, std::pair{700, 40}}) {
+      Image scalar = source;
+      {
+        const InstructionLimit limit(InstructionSet::Scalar);
+        Resample(scalar, w, h, filter);
+      }
+      for (InstructionSet use : {InstructionSet::Avx2, InstructionSet::Vbmi}) {
+        const InstructionLimit limit(use);
+        Image image = source;
+        Resample(image, w, h, filter);
+        EXPECT_EQ(image, scalar) << "filter " << filter << " to " << w << "x" << h << " "
+                                 << InstructionSetName(use);
+      }
+    }
+  }
+}
+
 // Reducing by more than 512 rounds every weight to 0: rather than black,
 // such a pixel takes the plain mean of where the kernel is positive.
 TEST(FilteredRescaling, ExtremeReductionGivesTheMeanNotBlack) {
