@@ -105,7 +105,7 @@ class NearestSample : public ResamplePasses {
     const int channels = source.channels;
     for (int y = begin; y < end; ++y) {
       const uint8_t* from = source.Row(RowsFor(y).first);
-      uint8_t* to = target.Row(y);
+      uint8_t* to = target.Row(y - begin);
       for (int x = 0; x < target.width; ++x, to += channels)
         std::memcpy(to, from + columns_[x], static_cast<std::size_t>(channels));
     }
@@ -169,8 +169,9 @@ void RunPasses(const ResamplePasses& passes, const SourcePlane& source, const Ta
     });
     stage = {middle.get(), target.width, source.height, channels, 0};
   }
-  ParallelRows(target.height, passes.DownCost(),
-               [&](int begin, int end) { passes.Down(stage, target, begin, end); });
+  ParallelRows(target.height, passes.DownCost(), [&](int begin, int end) {
+    passes.Down(stage, {target.Row(begin), target.width, end - begin, channels}, begin, end);
+  });
 }
 
 void ResamplePlane(const SourcePlane& source, const TargetPlane& target,

@@ -129,7 +129,7 @@ class AreaMeans : public ResamplePasses {
     };
 
     for (int y = begin; y < end; ++y) {
-      uint8_t* out = target.Row(y);
+      uint8_t* out = target.Row(y - begin);
       for (int x = 0; x < target.width; ++x) {
         for (int c = 0; c < channels; ++c) {
           double sum = 0;

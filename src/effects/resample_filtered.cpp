@@ -219,9 +219,11 @@ void FilterRowsByQuads(const SourcePlane& source, const TargetPlane& target,
     SumQuadRows({source.Row(band), source.width, rows, 3}, quads, mirrored, scratch.get(),
                 sums.get());
     for (int x = 0; x < target.width; ++x) {
+      int32_t* sum = sums.get() + static_cast<std::size_t>(x) * kLanes;
+      if (const int32_t factor = quads.factor[x]; factor != 1)
+        for (int i = 0; i < kLanes; ++i) sum[i] *= factor;
       uint8_t samples[kLanes];
-      DivideToBytes<kLanes>(sums.get() + static_cast<std::size_t>(x) * kLanes, lists.sums[x],
-                            samples);
+      DivideToBytes<kLanes>(sum, lists.sums[x], samples);
       uint8_t* out = target.Row(band) + static_cast<std::size_t>(x) * 3;
       for (int r = 0; r < rows; ++r, out += target.Stride()) std::memcpy(out, samples + 3 * r, 3);
     }
@@ -231,8 +233,9 @@ void FilterRowsByQuads(const SourcePlane& source, const TargetPlane& target,
 // Bytes of a target row summed at a time in the column pass.
 constexpr int kChunk = 512;
 
-// Column pass over the target rows [rowBegin, rowEnd). Stage rows are read
-// in whole chunks, kChunk being kStageSlack.
+// Column pass over the target rows [rowBegin, rowEnd), the first of them
+// into the first row of `target`. Stage rows are read in whole chunks,
+// kChunk being kStageSlack.
 PICTAVO_VECTOR_BODY void FilterColumns(const StageRows& source, const TargetPlane& target,
                                        const Contributors& lists, int rowBegin, int rowEnd) {
   const std::size_t rowBytes = target.Stride();
@@ -242,7 +245,7 @@ PICTAVO_VECTOR_BODY void FilterColumns(const StageRows& source, const TargetPlan
     for (int t = 0; t < lists.count[y]; ++t)
       rows.push_back(source.Row(Mirror(int64_t{lists.first[y]} + t, source.height)));
     const int16_t* weights = lists.weights.data() + lists.offset[y];
-    uint8_t* out = target.Row(y);
+    uint8_t* out = target.Row(y - rowBegin);
     for (std::size_t start = 0; start < rowBytes; start += kChunk) {
       int32_t acc[kChunk] = {};
       for (std::size_t t = 0; t < rows.size(); ++t) {

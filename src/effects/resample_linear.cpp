@@ -94,12 +94,12 @@ class FastLinear : public ResamplePasses {
   void Down(const StageRows& source, const TargetPlane& target, int begin, int end) const override {
     const std::size_t rowBytes = target.Stride();
     if (copy_) {
-      for (int y = begin; y < end; ++y) std::memcpy(target.Row(y), source.Row(y), rowBytes);
+      for (int y = begin; y < end; ++y) std::memcpy(target.Row(y - begin), source.Row(y), rowBytes);
       return;
     }
     std::vector<int64_t> sums(rowBytes);
     for (int y = begin; y < end; ++y) {
-      uint8_t* out = target.Row(y);
+      uint8_t* out = target.Row(y - begin);
       if (down_.enlarge) {
         const uint8_t* a = source.Row(down_.from[y]);
         const uint8_t* b = source.Row(down_.to[y]);

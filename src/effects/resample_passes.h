@@ -53,7 +53,8 @@ class ResamplePasses {
   virtual void Across(const SourcePlane& band, const TargetPlane& out) const;
   virtual RowRange RowsFor(int targetRow) const = 0;
   // Column pass: target rows [begin, end) from `stage`, which holds at least
-  // the rows that RowsFor names for them.
+  // the rows that RowsFor names for them, into the rows of `target` (row
+  // `begin` first).
   virtual void Down(const StageRows& stage, const TargetPlane& target, int begin,
                     int end) const = 0;
   // About the bytes one source row (row pass) or one target row (column

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 #include "effects/instruction_set.h"
 
@@ -102,6 +103,7 @@ bool MakeQuadLists(const std::vector<int>& first, const std::vector<int>& count,
   quads.start.resize(targets);
   quads.quads.resize(targets);
   quads.offset.resize(targets);
+  quads.factor.resize(targets);
   quads.weights.clear();
   for (std::size_t d = 0; d < targets; ++d) {
     const int relative = first[d] - lowest;
@@ -110,10 +112,16 @@ bool MakeQuadLists(const std::vector<int>& first, const std::vector<int>& count,
     quads.start[d] = relative / 4;
     quads.quads[d] = (taps + 3) / 4;
     quads.offset[d] = quads.weights.size();
+    // Weights with a common factor (the 64, 128, 64 of a halving) are
+    // divided by it, and their sums multiplied back.
+    int factor = 0;
+    for (int t = 0; t < count[d]; ++t) factor = std::gcd(factor, int{weights[offset[d] + t]});
+    factor = std::max(std::abs(factor), 1);
+    quads.factor[d] = factor;
     int8_t packed[4] = {};
     for (int t = 0; t < 4 * quads.quads[d]; ++t) {
       const int tap = t - pad;
-      const int w = tap >= 0 && tap < count[d] ? weights[offset[d] + tap] : 0;
+      const int w = tap >= 0 && tap < count[d] ? weights[offset[d] + tap] / factor : 0;
       if (w < -128 || w > 127) return false;
       packed[t % 4] = static_cast<int8_t>(w);
       if (t % 4 == 3) {

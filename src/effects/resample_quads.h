@@ -17,9 +17,9 @@ namespace pictavo {
 // destination d reads quads start[d] .. start[d] + quads[d] - 1 (positions
 // 4 q .. 4 q + 3, counted from the lowest position the lists reach) with
 // the four weights packed in weights[offset[d] + i], zeros where a list
-// does not reach.
+// does not reach, each divided by factor[d].
 struct QuadLists {
-  std::vector<int> start, quads;
+  std::vector<int> start, quads, factor;
   std::vector<std::size_t> offset;
   std::vector<uint32_t> weights;
   bool dotProducts = false;  // made for AVX-512's dot products, else for AVX2
@@ -39,9 +39,9 @@ bool HaveQuadRowPass();
 // The bytes of the scratch buffer that SumQuadRows needs for `positions`.
 std::size_t QuadScratchBytes(std::size_t positions);
 
-// The raw sums of the row pass over rows [0, band.height) of `band` (3
-// channels, at most 21 rows): sums[(d * 64) + 3 r + c] for destination d,
-// row r, channel c. `mirrored` maps each position to its source column.
+// The raw sums of the row pass (divided by the destination's factor) over rows [0, band.height) of
+// `band` (3 channels, at most 21 rows): sums[(d * 64) + 3 r + c] for destination d, row r, channel
+// c. `mirrored` maps each position to its source column.
 void SumQuadRows(const SourcePlane& band, const QuadLists& quads, const std::vector<int>& mirrored,
                  uint8_t* scratch, int32_t* sums);
 

@@ -118,8 +118,10 @@ Image ResampleRows(RowSource& source, int newWidth, int newHeight, int filter) {
     while (end < targetHeight && needs[end] < read) ++end;
     if (end > y) {
       const StageRows stage = window.Rows();
-      ParallelRows(end - y, passes->DownCost(),
-                   [&](int begin, int stop) { passes->Down(stage, target, y + begin, y + stop); });
+      ParallelRows(end - y, passes->DownCost(), [&](int begin, int stop) {
+        passes->Down(stage, {target.Row(y + begin), target.width, stop - begin, 3}, y + begin,
+                     y + stop);
+      });
       y = end;
       continue;
     }

@@ -322,13 +322,14 @@ Rect Grown(const Rect& r, int by) {
 }
 
 // Blends the reduced text (colour and coverage, `width` columns from column
-// `left` of the picture, every row) onto the picture:
+// `left` of the picture, `height` rows from row `top`) onto the picture:
 // image := text * a + image * (1 - a), a = coverage / 255, rounded.
-void Blend(Image& image, int left, int width, const uint8_t* colour, const uint8_t* coverage) {
-  for (int y = 0; y < image.Height(); ++y) {
+void Blend(Image& image, int left, int width, int top, int height, const uint8_t* colour,
+           const uint8_t* coverage) {
+  for (int y = 0; y < height; ++y) {
     const uint8_t* cover = coverage + static_cast<std::size_t>(y) * width;
     const uint8_t* text = colour + static_cast<std::size_t>(y) * width * 3;
-    uint8_t* out = image.Pixel(left, y);
+    uint8_t* out = image.Pixel(left, top + y);
     for (int x = 0; x < width; ++x) {
       const int a = cover[x];
       if (a == 0) continue;
@@ -410,41 +411,70 @@ void DrawTextObject(Image& image, const TextObject& object, TextReduction reduct
 
   if (reduction == TextReduction::WholeScratch) {
     Resample(band, W, H, 1);
-    Blend(image, 0, W, band.Pixels().data(), band.Alpha().data());
+    Blend(image, 0, W, 0, H, band.Pixels().data(), band.Alpha().data());
     return;
   }
 
-  // The reduction in its two passes. Rows: the band alone, to the new width
-  // (rows are independent; its height stays, which leaves the columns as
-  // they are). Columns: full height again, the rows outside the band as
-  // the row pass leaves them, grey (transparent pixels turn grey before the
-  // reduction) and transparent, but only for the picture columns that the
-  // band's coverage can reach: a column x takes source columns within 3 of
-  // 2x + x / (W - 1), so 4 columns either side of half the live area are
-  // enough. The two planes go through the filter's method apart, since the
-  // grey rule belongs to the start of the reduction only.
-  Resample(band, W, bandRows, 1);
+  // The reduction in its two passes, by the filter's passes themselves.
+  // Rows: the band alone, to the new width (its height stays, which leaves
+  // the columns as they are), transparent pixels grey first as Resample
+  // makes them. Columns: the rows outside the band are as the row pass
+  // leaves them, grey and transparent, so only the picture rows whose
+  // contributors reach the band can change, and only for the picture
+  // columns that the band's coverage can reach: a column x takes source
+  // columns within 3 of 2x + x / (W - 1), so 4 columns either side of half
+  // the live area are enough. Those rows are made from a window of scratch
+  // rows: the band's, and grey transparent ones around it.
   const int x0 = std::max(live.left / 2 - 4, 0), x1 = std::min((live.right + 1) / 2 + 4, W);
   const int cols = x1 - x0;
-  std::vector<uint8_t> colour(static_cast<std::size_t>(cols) * 3 * static_cast<std::size_t>(sh),
-                              128);
-  std::vector<uint8_t> coverage(static_cast<std::size_t>(cols) * static_cast<std::size_t>(sh), 0);
-  for (int y = 0; y < bandRows; ++y) {
-    const std::size_t row = static_cast<std::size_t>(bandTop + y);
-    std::memcpy(colour.data() + row * cols * 3, band.Pixel(x0, y),
+  for (std::size_t i = 0; i < band.Alpha().size(); ++i)
+    if (band.Alpha()[i] == 0) std::memset(band.Pixels().data() + 3 * i, 128, 3);
+  const ResampleFilter& triangle = FindResampleFilter(1);
+  const int scratchWidth = static_cast<int>(sw), scratchHeight = static_cast<int>(sh);
+  Image rows(W, bandRows);
+  rows.EnsureAlpha(0);
+  for (int channels : {3, 1}) {
+    const bool colour = channels == 3;
+    RunPasses(
+        *triangle.passes(triangle, {scratchWidth, bandRows, W, bandRows, channels}),
+        {colour ? band.Pixels().data() : band.Alpha().data(), scratchWidth, bandRows, channels},
+        {colour ? rows.Pixels().data() : rows.Alpha().data(), W, bandRows, channels});
+  }
+  band = Image();
+
+  const auto down = triangle.passes(triangle, {cols, scratchHeight, cols, H, 3});
+  int first = -1, last = -1, low = scratchHeight, high = -1;
+  for (int y = 0; y < H; ++y) {
+    const RowRange range = down->RowsFor(y);
+    if (range.last < bandTop || range.first >= bandTop + bandRows) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (first < 0) return;
+  for (int y = first; y <= last; ++y) {
+    const RowRange range = down->RowsFor(y);
+    low = std::min(low, range.first);
+    high = std::max(high, range.last);
+  }
+  const int windowRows = high - low + 1, outRows = last - first + 1;
+  const std::size_t cells = static_cast<std::size_t>(cols) * static_cast<std::size_t>(windowRows);
+  std::vector<uint8_t> colourRows(cells * 3 + kStageSlack, 128);
+  std::vector<uint8_t> coverageRows(cells + kStageSlack, 0);
+  for (int y = std::max(low, bandTop); y <= std::min(high, bandTop + bandRows - 1); ++y) {
+    const std::size_t at = static_cast<std::size_t>(y - low) * cols;
+    std::memcpy(colourRows.data() + at * 3, rows.Pixel(x0, y - bandTop),
                 static_cast<std::size_t>(cols) * 3);
-    std::memcpy(coverage.data() + row * cols, band.AlphaRow(y) + x0,
+    std::memcpy(coverageRows.data() + at, rows.AlphaRow(y - bandTop) + x0,
                 static_cast<std::size_t>(cols));
   }
-  const ResampleFilter& triangle = FindResampleFilter(1);
-  std::vector<uint8_t> reducedColour(static_cast<std::size_t>(cols) * 3 * H);
-  std::vector<uint8_t> reducedCoverage(static_cast<std::size_t>(cols) * H);
-  // The filter's passes straight, as a 1 x 1 band must not become a fill.
-  RunPasses(*triangle.passes(triangle, {cols, static_cast<int>(sh), cols, H, 3}),
-            {colour.data(), cols, static_cast<int>(sh), 3}, {reducedColour.data(), cols, H, 3});
-  RunPasses(*triangle.passes(triangle, {cols, static_cast<int>(sh), cols, H, 1}),
-            {coverage.data(), cols, static_cast<int>(sh), 1}, {reducedCoverage.data(), cols, H, 1});
-  Blend(image, x0, cols, reducedColour.data(), reducedCoverage.data());
+  std::vector<uint8_t> reducedColour(static_cast<std::size_t>(cols) * 3 * outRows);
+  std::vector<uint8_t> reducedCoverage(static_cast<std::size_t>(cols) * outRows);
+  down->Down({colourRows.data(), cols, scratchHeight, 3, low},
+             {reducedColour.data(), cols, outRows, 3}, first, last + 1);
+  triangle.passes(triangle, {cols, scratchHeight, cols, H, 1})
+      ->Down({coverageRows.data(), cols, scratchHeight, 1, low},
+             {reducedCoverage.data(), cols, outRows, 1}, first, last + 1);
+  Blend(image, x0, cols, first, outRows, reducedColour.data(), reducedCoverage.data());
 }
 
 namespace {

@@ -289,8 +289,9 @@ TEST(FilteredRescaling, AgreesWithThePlainDefinitionOnNoise) {
 TEST(FilteredRescaling, InstructionSetsGiveTheSamePixels) {
   const Image source = Noise(901, 47, 17);
   for (int filter = 1; filter <= 8; ++filter) {
+    // 901 to 451 and 47 to 24 are exact halvings: weights with a common factor.
     for (const auto& [w, h] :
-         {std::pair{150, 20}, std::pair{451, 30}, std::pair{97, 47}, std::pair{700, 40}}) {
+         {std::pair{150, 20}, std::pair{451, 24}, std::pair{97, 47}, std::pair{700, 40}}) {
       Image scalar = source;
       {
         const InstructionLimit limit(InstructionSet::Scalar);
