@@ -10,7 +10,7 @@ namespace pictavo::cli {
 const char* const kInfoUsage =
     "usage: pictavo-cli info [--] FILE\n"
     "\n"
-    "Reads FILE and prints one line per fact:\n"
+    "Reads the header of FILE and prints one line per fact:\n"
     "  width=, height=, format=, alpha=yes|no, exif_bytes=,\n"
     "  and for TIFF files tiff_compression=none|jpeg|lzw|ccitt-huffman|packbits.\n"
     "Exit 0 on success, 1 when the file cannot be read, 2 for wrong usage.\n";
@@ -50,11 +50,12 @@ int RunInfo(const Args& args) {
     return UsageError(kInfoUsage, "unknown option " + files[0] +
                                       " (give -- before a file name "
                                       "that starts with \"-\")");
+  // The header is enough: a huge picture is described without its pixels.
   ImageFileInfo info;
-  const Image image = LoadImageFile(files[0], &info);
+  const PictureHeader header = ProbeImageFile(files[0], &info);
   const std::string format(info.format);
-  std::printf("width=%d\nheight=%d\nformat=%s\nalpha=%s\nexif_bytes=%zu\n", image.Width(),
-              image.Height(), format.c_str(), image.HasAlpha() ? "yes" : "no", ExifBytes(info));
+  std::printf("width=%d\nheight=%d\nformat=%s\nalpha=%s\nexif_bytes=%zu\n", header.width,
+              header.height, format.c_str(), header.alpha ? "yes" : "no", ExifBytes(info));
   if (info.format == "tiff")
     std::printf("tiff_compression=%s\n", TiffCompressionName(info.tiffCompression));
   return 0;

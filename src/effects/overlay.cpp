@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/effect_table.h"
 #include "effects/filters.h"
 #include "effects/overlay_params.h"
+#include "effects/resample.h"
 #include "imaging/image_file.h"
 #include "imaging/picture_size.h"
 #include "imaging/pixel_math.h"
@@ -230,8 +232,23 @@ void AddSoftShadow(Image& picture, double radius, int offsetX, int offsetY, bool
 
 namespace {
 
-// The watermark picture, with errors that name its file.
-Image LoadWatermark(const std::string& path) {
+// Area means: every pixel of a shrunk watermark is the mean of what it covers.
+constexpr int kShrinkFilter = 10;
+
+// The size of a w x h picture shrunk, keeping its proportions, to fit in
+// W x H; halves round up, and no side falls below 1.
+std::pair<int, int> FitInside(int64_t w, int64_t h, int64_t W, int64_t H) {
+  if (w * H <= h * W)
+    return {static_cast<int>(std::max<int64_t>(1, (2 * w * H + h) / (2 * h))), static_cast<int>(H)};
+  return {static_cast<int>(W), static_cast<int>(std::max<int64_t>(1, (2 * h * W + w) / (2 * w)))};
+}
+
+// The watermark picture, with errors that name its file. One larger than
+// the picture it goes on (W x H) is shrunk to fit inside it: it is decoded
+// reduced where its format allows (JPEG), else whole under the memory
+// budget, then brought to the fitting size by area means. One that fits is
+// read as it is.
+Image LoadWatermark(const std::string& path, int W, int H) {
   if (path.empty()) throw Error("Watermark: no picture file is set (ImageFile is empty)");
   std::error_code ec;
   if (!std::filesystem::exists(path, ec))
@@ -239,8 +256,17 @@ Image LoadWatermark(const std::string& path) {
   if (std::filesystem::is_directory(path, ec))
     throw Error("Watermark: " + path + " is a folder, not a picture file");
   try {
-    Image image = LoadImageFile(path);
+    const PictureHeader header = ProbeImageFile(path);
+    if (header.width <= W && header.height <= H) {
+      Image image = LoadImageFile(path);
+      if (image.Empty()) throw Error("the picture is empty");
+      return image;
+    }
+    const auto [width, height] = FitInside(header.width, header.height, W, H);
+    Image image = LoadReducedImageFile(path, width, height);
     if (image.Empty()) throw Error("the picture is empty");
+    if (image.Width() != width || image.Height() != height)
+      Resample(image, width, height, kShrinkFilter);
     return image;
   } catch (const std::exception& e) {
     throw Error("Watermark: cannot read the picture file " + path + ": " + e.what());
@@ -265,7 +291,7 @@ void WaterMarkEffect(ImageView& view, const TEffParams& params) {
   const int W = view.image.Width(), H = view.image.Height();
 
   Layer overlay;
-  overlay.image = LoadWatermark(file);
+  overlay.image = LoadWatermark(file, W, H);
   if (shadow) AddSoftShadow(overlay.image, 2, 2, 2, true, MakeColor(0, 0, 0));
   overlay.transparency = TransparencyOfPercent(opacity);
   const Point at =

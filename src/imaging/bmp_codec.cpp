@@ -166,6 +166,35 @@ struct Channel {
   }
 };
 
+// The channel masks of 16- and 32-bit pixels; all zero for other depths.
+struct PixelMasks {
+  uint32_t rgba[4] = {0, 0, 0, 0};
+  bool alpha() const { return rgba[3] != 0; }
+};
+
+PixelMasks MasksOf(const Header& h) {
+  PixelMasks masks;
+  if (h.bits != 16 && h.bits != 32) return masks;
+  if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
+    std::copy(h.masks, h.masks + 4, masks.rgba);
+  } else if (h.bits == 16) {
+    masks.rgba[0] = 0x7C00, masks.rgba[1] = 0x03E0, masks.rgba[2] = 0x001F;
+  } else {
+    masks.rgba[0] = 0xFF0000, masks.rgba[1] = 0xFF00, masks.rgba[2] = 0xFF;
+  }
+  // The alpha mask of a V4 or V5 header counts for plain 32-bit pixels too.
+  if (h.hasAlphaMask && h.bits == 32) masks.rgba[3] = h.masks[3];
+  return masks;
+}
+
+// The pixel at `src` of a 16- or 32-bit row.
+uint32_t PackedPixel(const uint8_t* src, int bytes) {
+  uint32_t px = src[0] | (src[1] << 8);
+  if (bytes == 4)
+    px |= (static_cast<uint32_t>(src[2]) << 16) | (static_cast<uint32_t>(src[3]) << 24);
+  return px;
+}
+
 void DecodeUncompressed(const ByteView& v, const Header& h,
                         const std::array<std::array<uint8_t, 3>, 256>& palette, Image& image) {
   const int w = static_cast<int>(h.width);
@@ -175,21 +204,10 @@ void DecodeUncompressed(const ByteView& v, const Header& h,
   if (!v.Has(h.pixelOffset, stride * static_cast<std::size_t>(h.height - 1) + rowBytes))
     Fail("the pixel data is truncated");
 
-  uint32_t masks[4] = {0, 0, 0, 0};
-  bool alpha = false;
-  if (h.bits == 16 || h.bits == 32) {
-    if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
-      std::copy(h.masks, h.masks + 4, masks);
-    } else if (h.bits == 16) {
-      masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
-    } else {
-      masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
-    }
-    // The alpha mask of a V4 or V5 header counts for plain 32-bit pixels too.
-    if (h.hasAlphaMask && h.bits == 32) masks[3] = h.masks[3];
-    alpha = masks[3] != 0;
-  }
-  const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alphaChannel(masks[3]);
+  const PixelMasks masks = MasksOf(h);
+  const bool alpha = masks.alpha();
+  const Channel red(masks.rgba[0]), green(masks.rgba[1]), blue(masks.rgba[2]),
+      alphaChannel(masks.rgba[3]);
   if (alpha) image.EnsureAlpha(255);
   bool anyAlpha = false;
 
@@ -219,9 +237,7 @@ void DecodeUncompressed(const ByteView& v, const Header& h,
         const int bytes = h.bits / 8;
         uint8_t* a = alpha ? image.AlphaRow(y) : nullptr;
         for (int x = 0; x < w; ++x, src += bytes, dst += 3) {
-          uint32_t px = src[0] | (src[1] << 8);
-          if (bytes == 4)
-            px |= (static_cast<uint32_t>(src[2]) << 16) | (static_cast<uint32_t>(src[3]) << 24);
+          const uint32_t px = PackedPixel(src, bytes);
           dst[0] = blue.Get(px), dst[1] = green.Get(px), dst[2] = red.Get(px);
           if (a) {
             a[x] = alphaChannel.Get(px);
@@ -237,30 +253,20 @@ void DecodeUncompressed(const ByteView& v, const Header& h,
   if (alpha && !anyAlpha) image.DropAlpha();
 }
 
-void DecodeRle(const ByteView& v, const Header& h,
-               const std::array<std::array<uint8_t, 3>, 256>& palette, Image& image) {
+// Walks RLE data, calling put(x, y, index) for every pixel it sets inside
+// the picture; each pixel is set at most once, since the walk only moves
+// forward. Throws when the data ends before the picture.
+template <class Put>
+void WalkRle(const ByteView& v, const Header& h, Put put) {
   const bool four = h.compression == kRle4;
   const int64_t w = h.width;
-  const auto& fill = palette[0];
-  for (int y = 0; y < image.Height(); ++y) {
-    uint8_t* dst = image.Row(y);
-    for (int64_t x = 0; x < w; ++x)
-      dst[3 * x] = fill[0], dst[3 * x + 1] = fill[1], dst[3 * x + 2] = fill[2];
-  }
-  image.EnsureAlpha(0);  // every pixel undefined until the data sets it
-
   const uint8_t* p = v.Data() + std::min(h.pixelOffset, v.Size());
   const uint8_t* end = v.Data() + v.Size();
   int64_t x = 0, row = 0;
   bool ended = false;
-  auto put = [&](int index) {
-    if (x < w && row < h.height) {
-      const int y = static_cast<int>(h.topDown ? row : h.height - 1 - row);
-      const auto& c = palette[index];
-      uint8_t* dst = image.Pixel(static_cast<int>(x), y);
-      dst[0] = c[0], dst[1] = c[1], dst[2] = c[2];
-      image.AlphaRow(y)[x] = 255;
-    }
+  auto next = [&](int index) {
+    if (x < w && row < h.height)
+      put(static_cast<int>(x), static_cast<int>(h.topDown ? row : h.height - 1 - row), index);
     ++x;
   };
   while (row < h.height) {
@@ -269,7 +275,7 @@ void DecodeRle(const ByteView& v, const Header& h,
     p += 2;
     if (count > 0) {  // a run, clipped at the end of the row
       const int n = static_cast<int>(std::min<int64_t>(count, std::max<int64_t>(w - x, 0)));
-      for (int i = 0; i < n; ++i) put(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
+      for (int i = 0; i < n; ++i) next(four ? (i % 2 == 0 ? value >> 4 : value & 15) : value);
       x += count - n;
     } else if (value == 0) {  // end of line
       x = 0;
@@ -287,15 +293,54 @@ void DecodeRle(const ByteView& v, const Header& h,
       const std::size_t padded = (bytes + 1) & ~std::size_t{1};
       if (static_cast<std::size_t>(end - p) < bytes) break;
       for (int i = 0; i < value; ++i)
-        put(four ? (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15) : p[i]);
+        next(four ? (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15) : p[i]);
       p += std::min(padded, static_cast<std::size_t>(end - p));
     }
   }
   const bool complete = ended || row >= h.height || (row == h.height - 1 && x >= w);
   if (!complete) Fail("the RLE data is truncated");
+}
+
+void DecodeRle(const ByteView& v, const Header& h,
+               const std::array<std::array<uint8_t, 3>, 256>& palette, Image& image) {
+  const auto& fill = palette[0];
+  for (int y = 0; y < image.Height(); ++y) {
+    uint8_t* dst = image.Row(y);
+    for (int64_t x = 0; x < h.width; ++x)
+      dst[3 * x] = fill[0], dst[3 * x + 1] = fill[1], dst[3 * x + 2] = fill[2];
+  }
+  image.EnsureAlpha(0);  // every pixel undefined until the data sets it
+  WalkRle(v, h, [&](int x, int y, int index) {
+    const auto& c = palette[index];
+    uint8_t* dst = image.Pixel(x, y);
+    dst[0] = c[0], dst[1] = c[1], dst[2] = c[2];
+    image.AlphaRow(y)[x] = 255;
+  });
   const auto& alpha = image.Alpha();
   if (std::all_of(alpha.begin(), alpha.end(), [](uint8_t a) { return a == 255; }))
     image.DropAlpha();
+}
+
+// Whether reading gives an alpha plane, found without the picture: RLE
+// data that leaves pixels unset, or an alpha mask that is not zero on
+// every pixel.
+bool HasAlpha(const ByteView& v, const Header& h) {
+  if (h.compression == kRle8 || h.compression == kRle4) {
+    int64_t set = 0;
+    WalkRle(v, h, [&](int, int, int) { ++set; });
+    return set < h.width * h.height;
+  }
+  const PixelMasks masks = MasksOf(h);
+  if (!masks.alpha()) return false;
+  const Channel alpha(masks.rgba[3]);
+  const int bytes = h.bits / 8;
+  const std::size_t stride = static_cast<std::size_t>((h.width * h.bits + 31) / 32 * 4);
+  for (int64_t row = 0; row < h.height; ++row) {
+    const uint8_t* src = v.Data() + h.pixelOffset + static_cast<std::size_t>(row) * stride;
+    for (int64_t x = 0; x < h.width; ++x, src += bytes)
+      if (alpha.Get(PackedPixel(src, bytes)) != 0) return true;
+  }
+  return false;
 }
 
 // ---- Writing --------------------------------------------------------------
@@ -348,32 +393,46 @@ int BmpBitCount(const WriterParams& params) {
               " bits per pixel (1, 4, 8 or 24 only)");
 }
 
+// The header, checked against what the file holds.
+Header ReadCheckedHeader(const ByteView& v) {
+  const Header h = ParseHeader(v);
+  CheckPictureSize(h.width, h.height);
+  ReadPalette(v, h);
+  const int64_t size = static_cast<int64_t>(v.Size());
+  if (h.compression == kRle8 || h.compression == kRle4) {
+    CheckCodedSize(h.width * h.height, size - static_cast<int64_t>(h.pixelOffset),
+                   kRleMaxPixelsPerByte, "BMP");
+  } else {
+    const int64_t stride = (h.width * h.bits + 31) / 32 * 4;
+    if (size - static_cast<int64_t>(h.pixelOffset) <
+        stride * (h.height - 1) + (h.width * h.bits + 7) / 8)
+      Fail("the pixel data is truncated");
+  }
+  return h;
+}
+
 }  // namespace
 
 Image ReadBmp(const std::string& path, ImageFileInfo& info) {
   info.format = "bmp";
   const std::vector<uint8_t> data = ReadWholeFile(path);
   const ByteView v(data.data(), data.size(), "BMP: the file is truncated");
-  const Header h = ParseHeader(v);
-  CheckPictureSize(h.width, h.height);
+  const Header h = ReadCheckedHeader(v);
   const auto palette = ReadPalette(v, h);
-  const bool rle = h.compression == kRle8 || h.compression == kRle4;
-  if (rle) {
-    CheckCodedSize(h.width * h.height,
-                   static_cast<int64_t>(data.size()) - static_cast<int64_t>(h.pixelOffset),
-                   kRleMaxPixelsPerByte, "BMP");
-  } else {
-    const int64_t stride = (h.width * h.bits + 31) / 32 * 4;
-    if (static_cast<int64_t>(data.size()) - static_cast<int64_t>(h.pixelOffset) <
-        stride * (h.height - 1) + (h.width * h.bits + 7) / 8)
-      Fail("the pixel data is truncated");
-  }
   Image image(static_cast<int>(h.width), static_cast<int>(h.height));
-  if (rle)
+  if (h.compression == kRle8 || h.compression == kRle4)
     DecodeRle(v, h, palette, image);
   else
     DecodeUncompressed(v, h, palette, image);
   return image;
+}
+
+PictureHeader ProbeBmp(const std::string& path, ImageFileInfo& info) {
+  info.format = "bmp";
+  const std::vector<uint8_t> data = ReadWholeFile(path);
+  const ByteView v(data.data(), data.size(), "BMP: the file is truncated");
+  const Header h = ReadCheckedHeader(v);
+  return {static_cast<int>(h.width), static_cast<int>(h.height), HasAlpha(v, h)};
 }
 
 void WriteBmp(const std::string& path, const Image& image, const WriterParams& params,

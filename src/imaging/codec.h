@@ -20,6 +20,19 @@ Image ReadBmp(const std::string& path, ImageFileInfo& info);
 Image ReadPcx(const std::string& path, ImageFileInfo& info);
 Image ReadJpeg2000(const std::string& path, ImageFileInfo& info);
 
+// The header probes: what the reader would give, without its pixels.
+PictureHeader ProbeJpeg(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbePng(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbeTiff(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbeGif(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbeBmp(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbePcx(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbeJpeg2000(const std::string& path, ImageFileInfo& info);
+
+// A JPEG picture decoded at a reduced scale, at least minWidth x minHeight
+// (see LoadReducedImageFile).
+Image ReadReducedJpeg(const std::string& path, ImageFileInfo& info, int minWidth, int minHeight);
+
 void WriteJpeg(const std::string& path, const Image& image, const WriterParams& params,
                const ImageFileInfo* source = nullptr);
 void WritePng(const std::string& path, const Image& image, const WriterParams& params,

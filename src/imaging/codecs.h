@@ -44,6 +44,12 @@ struct Codec {
   int saveFormat;        // its row of the output format table (SaveFormat); 0 for none
   const char* caption;   // the text of that row in the editor's format list
   const char* settings;  // the processor's bag of writer settings for the format
+  // Reads the header only (ProbeImageFile); nullptr: the whole file is read.
+  PictureHeader (*probe)(const std::string& path, ImageFileInfo& info) = nullptr;
+  // Decodes a reduced picture of at least the given size (LoadReducedImageFile);
+  // nullptr: the format is only read whole.
+  Image (*readReduced)(const std::string& path, ImageFileInfo& info, int minWidth,
+                       int minHeight) = nullptr;
 };
 
 namespace codec_signatures {
@@ -88,7 +94,9 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      WriteJpeg,
      1,
      "JPEG (*.jpg)",
-     "JPEGSettings"},
+     "JPEGSettings",
+     ProbeJpeg,
+     ReadReducedJpeg},
     {"png",
      {{{".png", ExtensionUse::Process}}},
      codec_signatures::Png,
@@ -96,7 +104,8 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      WritePng,
      5,
      "PNG (*.png)",
-     "PNGSettings"},
+     "PNGSettings",
+     ProbePng},
     {"tiff",
      {{{".tif", ExtensionUse::Process}, {".tiff", ExtensionUse::Write}}},
      codec_signatures::Tiff,
@@ -104,7 +113,8 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      WriteTiff,
      4,
      "TIFF (*.tif)",
-     "TIFSettings"},
+     "TIFSettings",
+     ProbeTiff},
     {"gif",
      {{{".gif", ExtensionUse::Process}}},
      codec_signatures::Gif,
@@ -112,7 +122,8 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      WriteGif,
      2,
      "GIF (*.gif)",
-     "GIFSettings"},
+     "GIFSettings",
+     ProbeGif},
     {"bmp",
      {{{".bmp", ExtensionUse::Process}, {".dib", ExtensionUse::Read}}},
      codec_signatures::Bmp,
@@ -120,7 +131,8 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      WriteBmp,
      3,
      "BMP (*.bmp)",
-     "BMPSettings"},
+     "BMPSettings",
+     ProbeBmp},
     {"pcx",
      {{{".pcx", ExtensionUse::Process}}},
      codec_signatures::Pcx,
@@ -128,7 +140,8 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      WritePcx,
      6,
      "PCX (*.pcx)",
-     "PCXSettings"},
+     "PCXSettings",
+     ProbePcx},
     {"jpeg2000",
      {{{".jp2", ExtensionUse::Read},
        {".j2k", ExtensionUse::Read},
@@ -139,7 +152,8 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      nullptr,
      0,
      nullptr,
-     "JP2KSettings"},
+     "JP2KSettings",
+     ProbeJpeg2000},
 }};
 
 // The codec named `name`; nullptr for none.

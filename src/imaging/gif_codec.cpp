@@ -75,85 +75,127 @@ struct Decoder {
   }
 };
 
-}  // namespace
+// The first frame of a file, opened up to its pixel data, with every size
+// checked; its rows are then decoded one at a time.
+class FirstFrame {
+ public:
+  explicit FirstFrame(const std::string& path) : data_(ReadWholeFile(path)), input_{&data_} {
+    int error = 0;
+    d_.gif = DGifOpen(&input_, ReadFromMemory, &error);
+    if (!d_.gif) Fail(GifMessage(error));
 
-Image ReadGif(const std::string& path, ImageFileInfo& info) {
-  info.format = "gif";
-  const std::vector<uint8_t> data = ReadWholeFile(path);
-  MemoryInput input{&data};
-  Decoder d;
-  int error = 0;
-  d.gif = DGifOpen(&input, ReadFromMemory, &error);
-  if (!d.gif) Fail(GifMessage(error));
+    for (;;) {
+      GifRecordType type = UNDEFINED_RECORD_TYPE;
+      d_.Check(DGifGetRecordType(d_.gif, &type));
+      if (type == TERMINATE_RECORD_TYPE) Fail("it holds no picture");
+      if (type == EXTENSION_RECORD_TYPE) {
+        int code = 0;
+        GifByteType* block = nullptr;
+        d_.Check(DGifGetExtension(d_.gif, &code, &block));
+        GraphicsControlBlock gcb;
+        if (code == GRAPHICS_EXT_FUNC_CODE && block &&
+            DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK)
+          transparent = gcb.TransparentColor;
+        while (block) d_.Check(DGifGetExtensionNext(d_.gif, &block));
+        continue;
+      }
+      if (type == IMAGE_DESC_RECORD_TYPE) break;
+    }
+    d_.Check(DGifGetImageDesc(d_.gif));
+
+    frame = d_.gif->Image;
+    if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0)
+      Fail("bad frame size");
+    CheckPictureSize(frame.Width, frame.Height);
+    width = std::max<int64_t>(d_.gif->SWidth, int64_t{frame.Left} + frame.Width);
+    height = std::max<int64_t>(d_.gif->SHeight, int64_t{frame.Top} + frame.Height);
+    CheckPictureSize(width, height);
+    CheckCodedSize(int64_t{frame.Width} * frame.Height,
+                   static_cast<int64_t>(data_.size() - input_.position), kLzwMaxPixelsPerByte,
+                   "GIF");
+    // The screen outside the frame is not coded at all; it may not be larger
+    // than what the file could code either.
+    CheckCodedSize(width * height, static_cast<int64_t>(data_.size()), kLzwMaxPixelsPerByte, "GIF");
+
+    const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : d_.gif->SColorMap;
+    if (!map || !map->Colors) Fail("it has no colour table");
+    for (int i = 0; i < std::min(map->ColorCount, 256); ++i)
+      palette[i] = {map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red};
+    framed = frame.Left > 0 || frame.Top > 0 || frame.Width < width || frame.Height < height;
+  }
+
+  // Calls row(r, indices) for every row r of the frame, in the order the
+  // file stores them; `indices` holds frame.Width palette indices.
+  template <class Row>
+  void ForEachRow(Row row) {
+    std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
+    auto decode = [&](int r) {
+      d_.Check(DGifGetLine(d_.gif, line.data(), frame.Width));
+      row(r, line.data());
+    };
+    if (frame.Interlace) {
+      for (const auto& pass : kPasses)
+        for (int r = pass.start; r < frame.Height; r += pass.step) decode(r);
+    } else {
+      for (int r = 0; r < frame.Height; ++r) decode(r);
+    }
+  }
 
   int transparent = NO_TRANSPARENT_COLOR;
-  for (;;) {
-    GifRecordType type = UNDEFINED_RECORD_TYPE;
-    d.Check(DGifGetRecordType(d.gif, &type));
-    if (type == TERMINATE_RECORD_TYPE) Fail("it holds no picture");
-    if (type == EXTENSION_RECORD_TYPE) {
-      int code = 0;
-      GifByteType* block = nullptr;
-      d.Check(DGifGetExtension(d.gif, &code, &block));
-      GraphicsControlBlock gcb;
-      if (code == GRAPHICS_EXT_FUNC_CODE && block &&
-          DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK)
-        transparent = gcb.TransparentColor;
-      while (block) d.Check(DGifGetExtensionNext(d.gif, &block));
-      continue;
-    }
-    if (type == IMAGE_DESC_RECORD_TYPE) break;
-  }
-  d.Check(DGifGetImageDesc(d.gif));
-
-  const GifImageDesc& frame = d.gif->Image;
-  if (frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 || frame.Top < 0)
-    Fail("bad frame size");
-  CheckPictureSize(frame.Width, frame.Height);
-  const int64_t width = std::max<int64_t>(d.gif->SWidth, int64_t{frame.Left} + frame.Width);
-  const int64_t height = std::max<int64_t>(d.gif->SHeight, int64_t{frame.Top} + frame.Height);
-  CheckPictureSize(width, height);
-  CheckCodedSize(int64_t{frame.Width} * frame.Height,
-                 static_cast<int64_t>(data.size() - input.position), kLzwMaxPixelsPerByte, "GIF");
-  // The screen outside the frame is not coded at all; it may not be larger
-  // than what the file could code either.
-  CheckCodedSize(width * height, static_cast<int64_t>(data.size()), kLzwMaxPixelsPerByte, "GIF");
-
-  const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : d.gif->SColorMap;
-  if (!map || !map->Colors) Fail("it has no colour table");
+  GifImageDesc frame{};
+  int64_t width = 0, height = 0;  // the logical screen, widened to the frame
+  bool framed = false;            // the frame leaves pixels of the screen uncovered
   std::array<std::array<uint8_t, 3>, 256> palette{};  // BGR; entries beyond the table are black
-  for (int i = 0; i < std::min(map->ColorCount, 256); ++i)
-    palette[i] = {map->Colors[i].Blue, map->Colors[i].Green, map->Colors[i].Red};
 
-  Image image(static_cast<int>(width), static_cast<int>(height));
-  const bool framed =
-      frame.Left > 0 || frame.Top > 0 || frame.Width < width || frame.Height < height;
-  if (framed) image.EnsureAlpha(0);
+ private:
+  std::vector<uint8_t> data_;
+  MemoryInput input_;
+  Decoder d_;
+};
 
-  std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
-  auto decodeRow = [&](int row) {
-    d.Check(DGifGetLine(d.gif, line.data(), frame.Width));
-    const int y = frame.Top + row;
+}  // namespace
+
+// The picture is allocated only once every row has been decoded: the rows
+// are kept as they arrive, so a small file that declares a huge picture
+// but holds little data fails before it costs memory.
+Image ReadGif(const std::string& path, ImageFileInfo& info) {
+  info.format = "gif";
+  FirstFrame f(path);
+  const GifImageDesc& frame = f.frame;
+  std::vector<std::vector<GifPixelType>> rows(static_cast<std::size_t>(frame.Height));
+  f.ForEachRow([&](int r, const GifPixelType* line) { rows[r].assign(line, line + frame.Width); });
+
+  Image image(static_cast<int>(f.width), static_cast<int>(f.height));
+  if (f.framed) image.EnsureAlpha(0);
+  for (int r = 0; r < frame.Height; ++r) {
+    const int y = frame.Top + r;
     uint8_t* dst = image.Pixel(frame.Left, y);
     for (int x = 0; x < frame.Width; ++x, dst += 3) {
-      const int index = line[x];
-      const auto& c = palette[index];
+      const int index = rows[r][x];
+      const auto& c = f.palette[index];
       dst[0] = c[0], dst[1] = c[1], dst[2] = c[2];
-      if (index == transparent) {
+      if (index == f.transparent) {
         image.EnsureAlpha(255);
         image.AlphaRow(y)[frame.Left + x] = 0;
       } else if (image.HasAlpha()) {
         image.AlphaRow(y)[frame.Left + x] = 255;
       }
     }
-  };
-  if (frame.Interlace) {
-    for (const auto& pass : kPasses)
-      for (int row = pass.start; row < frame.Height; row += pass.step) decodeRow(row);
-  } else {
-    for (int row = 0; row < frame.Height; ++row) decodeRow(row);
+    rows[r] = {};  // given back as the picture fills
   }
   return image;
+}
+
+PictureHeader ProbeGif(const std::string& path, ImageFileInfo& info) {
+  info.format = "gif";
+  FirstFrame f(path);
+  // Whether the transparent colour is used is known only from the pixels,
+  // which are decoded and dropped row by row.
+  bool alpha = f.framed;
+  f.ForEachRow([&](int, const GifPixelType* line) {
+    for (int x = 0; x < f.frame.Width && !alpha; ++x) alpha = line[x] == f.transparent;
+  });
+  return {static_cast<int>(f.width), static_cast<int>(f.height), alpha};
 }
 
 // ---- Writing --------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "imaging/codecs.h"
 #include "platform/atomic_write.h"
 #include "platform/error.h"
+#include "platform/memory_budget.h"
 
 namespace pictavo {
 namespace {
@@ -44,23 +45,13 @@ std::string WritableExtensions() {
   return list;
 }
 
-}  // namespace
-
-bool JpegMarker::IsExif() const {
-  return code == 0xE1 && data.compare(0, 6, std::string("Exif\0\0", 6)) == 0;
-}
-
-bool ImageFileInfo::HasExif() const {
-  for (const JpegMarker& m : markers)
-    if (m.IsExif()) return true;
-  return false;
-}
-
 // The content decides when it carries a signature, so a picture under the
 // wrong extension is still read; otherwise the extension names the reader.
 // A file that no reader recognises fails with "Unknown Image File!", a
-// recognised one that is damaged with its reader's message.
-Image LoadImageFile(const std::string& path, ImageFileInfo* info) {
+// recognised one that is damaged with its reader's message. `read` is
+// handed the codec and the info to fill.
+template <class Read>
+auto ReadWithCodec(const std::string& path, ImageFileInfo* info, Read read) {
   // A file that cannot be opened at all is no unknown picture: the user
   // needs the system's reason.
   if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0)
@@ -75,9 +66,9 @@ Image LoadImageFile(const std::string& path, ImageFileInfo* info) {
   out = ImageFileInfo{};
   try {
     if (!codec) throw Error(kUnknownImageFile);
-    Image image = codec->read(path, out);
+    auto result = read(*codec, out);
     out.format = codec->name;
-    return image;
+    return result;
   } catch (const Error&) {
     out = ImageFileInfo{};
     if (!byContent) throw Error(kUnknownImageFile);
@@ -86,6 +77,42 @@ Image LoadImageFile(const std::string& path, ImageFileInfo* info) {
     out = ImageFileInfo{};
     throw Error("Not enough memory to read " + path);
   }
+}
+
+}  // namespace
+
+bool JpegMarker::IsExif() const {
+  return code == 0xE1 && data.compare(0, 6, std::string("Exif\0\0", 6)) == 0;
+}
+
+bool ImageFileInfo::HasExif() const {
+  for (const JpegMarker& m : markers)
+    if (m.IsExif()) return true;
+  return false;
+}
+
+Image LoadImageFile(const std::string& path, ImageFileInfo* info) {
+  return ReadWithCodec(
+      path, info, [&](const Codec& codec, ImageFileInfo& out) { return codec.read(path, out); });
+}
+
+Image LoadReducedImageFile(const std::string& path, int minWidth, int minHeight,
+                           ImageFileInfo* info) {
+  return ReadWithCodec(path, info, [&](const Codec& codec, ImageFileInfo& out) {
+    return codec.readReduced ? codec.readReduced(path, out, minWidth, minHeight)
+                             : codec.read(path, out);
+  });
+}
+
+PictureHeader ProbeImageFile(const std::string& path, ImageFileInfo* info) {
+  return ReadWithCodec(path, info, [&](const Codec& codec, ImageFileInfo& out) {
+    if (codec.probe) {
+      const MemoryBudget::Uncounted uncounted;  // a probe allocates no picture
+      return codec.probe(path, out);
+    }
+    const Image image = codec.read(path, out);
+    return PictureHeader{image.Width(), image.Height(), image.HasAlpha()};
+  });
 }
 
 void SaveImageFile(const std::string& path, const Image& image, const WriterParams& params,

@@ -58,6 +58,14 @@ struct WriterParams {
   ColorRef pngBackground = 0xFFFFFF;
 };
 
+// What a picture file's header says: the size and whether reading it gives
+// an alpha plane.
+struct PictureHeader {
+  int width = 0;
+  int height = 0;
+  bool alpha = false;
+};
+
 // Reads a picture (the first page or frame), its pixels as stored: an EXIF
 // orientation does not turn them. A file whose first bytes announce a
 // format is read by that format's reader whatever its extension; any other
@@ -65,6 +73,20 @@ struct WriterParams {
 // Image File!" when no reader recognises the file, else the reader's message
 // (a damaged file, or more than kMaxPixels pixels).
 Image LoadImageFile(const std::string& path, ImageFileInfo* info = nullptr);
+
+// What LoadImageFile would give (size, alpha, `info`) without decoding the
+// pixels: the reader is chosen in the same way and refuses what it refuses
+// before decoding, so a huge picture costs no memory. Damage in the pixel
+// data goes unnoticed. Formats whose alpha depends on the pixels (GIF, BMP)
+// walk their data without keeping it; a codec without a probe decodes.
+PictureHeader ProbeImageFile(const std::string& path, ImageFileInfo* info = nullptr);
+
+// Reads a picture as LoadImageFile does, but where its format can decode a
+// reduced picture (JPEG: by 1/8 to 7/8 in its DCT) at the smallest such
+// size that is still at least minWidth x minHeight; the caller scales it the
+// rest of the way. Other formats give the whole picture.
+Image LoadReducedImageFile(const std::string& path, int minWidth, int minHeight,
+                           ImageFileInfo* info = nullptr);
 
 // Writes a picture in the format that the extension of `path` names, through
 // a temporary file renamed over `path` only when complete. `source` carries

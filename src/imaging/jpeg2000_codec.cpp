@@ -99,12 +99,11 @@ void YccToBgr(int y, int cb, int cr, uint8_t* bgr) {
   bgr[0] = ClampByte(y + ((116130 * cb + 32768) >> 16));
 }
 
-}  // namespace
-
-Image ReadJpeg2000(const std::string& path, ImageFileInfo&) {
+// Opens the file and reads its header into `d`; the picture's size and
+// component count are checked.
+void OpenHeader(const std::string& path, Decoder& d, uint32_t& width, uint32_t& height) {
   const OPJ_CODEC_FORMAT format = CodecOfFile(path);
   if (format == OPJ_CODEC_UNKNOWN) throw Error("JPEG 2000: not a JPEG 2000 file");
-  Decoder d;
   d.stream = opj_stream_create_default_file_stream(path.c_str(), OPJ_TRUE);
   if (!d.stream) throw Error("Unable to open " + path + ": " + std::strerror(errno));
   d.codec = opj_create_decompress(format);
@@ -119,24 +118,46 @@ Image ReadJpeg2000(const std::string& path, ImageFileInfo&) {
 
   const opj_image_t& header = *d.image;
   if (header.x1 <= header.x0 || header.y1 <= header.y0) d.Fail("invalid picture size");
-  const uint32_t width = header.x1 - header.x0;
-  const uint32_t height = header.y1 - header.y0;
+  width = header.x1 - header.x0;
+  height = header.y1 - header.y0;
   CheckPictureSize(width, height);
   const uint32_t count = header.numcomps;
   if (count < 1 || count > 4)
     throw Error("JPEG 2000: unsupported number of components (" + std::to_string(count) + ")");
   if (header.color_space == OPJ_CLRSPC_EYCC || header.color_space == OPJ_CLRSPC_CMYK)
     throw Error("JPEG 2000: unsupported colour space");
+}
+
+// Grey, grey + alpha, colour, colour + alpha; a flagged alpha counts too.
+int AlphaComponent(const opj_image_t& image) {
+  const auto count = static_cast<int>(image.numcomps);
+  int alphaIndex = -1;
+  for (int i = 0; i < count; ++i)
+    if (image.comps[i].alpha) alphaIndex = i;
+  if (alphaIndex < 0 && (count == 2 || count == 4)) alphaIndex = count - 1;
+  return alphaIndex;
+}
+
+}  // namespace
+
+PictureHeader ProbeJpeg2000(const std::string& path, ImageFileInfo&) {
+  Decoder d;
+  uint32_t width = 0, height = 0;
+  OpenHeader(path, d, width, height);
+  return {static_cast<int>(width), static_cast<int>(height), AlphaComponent(*d.image) >= 0};
+}
+
+Image ReadJpeg2000(const std::string& path, ImageFileInfo&) {
+  Decoder d;
+  uint32_t width = 0, height = 0;
+  OpenHeader(path, d, width, height);
+  const uint32_t count = d.image->numcomps;
 
   if (!opj_decode(d.codec, d.stream, d.image) || !opj_end_decompress(d.codec, d.stream))
     d.Fail("cannot decode the picture");
 
   const opj_image_t& decoded = *d.image;
-  // Grey, grey + alpha, colour, colour + alpha; a flagged alpha counts too.
-  int alphaIndex = -1;
-  for (uint32_t i = 0; i < count; ++i)
-    if (decoded.comps[i].alpha) alphaIndex = static_cast<int>(i);
-  if (alphaIndex < 0 && (count == 2 || count == 4)) alphaIndex = static_cast<int>(count) - 1;
+  const int alphaIndex = AlphaComponent(decoded);
   int colour[3];
   int found = 0;
   for (uint32_t i = 0; i < count && found < 3; ++i)

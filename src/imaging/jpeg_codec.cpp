@@ -12,6 +12,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 // clang-format off: jpeglib.h needs FILE and size_t declared before it.
@@ -23,6 +24,7 @@
 #include "imaging/jpeg_library.h"
 #include "imaging/stdio_file.h"
 #include "platform/error.h"
+#include "platform/memory_budget.h"
 
 namespace pictavo {
 namespace {
@@ -32,11 +34,19 @@ using libjpeg::InitErrorManager;
 
 constexpr int kRowsPerCall = 16;
 
-// Returns false after a libjpeg error, with its message in `err`.
+// Returns false after a libjpeg error, with its message in `err`. With a
+// minimum size the picture is decoded reduced (libjpeg::StartDecompress);
+// only the reduced picture then counts in the memory budget.
 bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file, int64_t fileSize,
-            Image& image, ImageFileInfo& info, std::vector<uint8_t>& cmykRow) {
+            Image& image, ImageFileInfo& info, std::vector<uint8_t>& cmykRow, int minWidth = 0,
+            int minHeight = 0) {
   bool cmyk = false;
-  if (!libjpeg::StartDecode(cinfo, err, file, fileSize, info, cmyk)) return false;
+  {
+    std::optional<MemoryBudget::Uncounted> uncounted;
+    if (minWidth > 0 || minHeight > 0) uncounted.emplace();
+    if (!libjpeg::ReadHeader(cinfo, err, file, fileSize, info, cmyk)) return false;
+  }
+  if (!libjpeg::StartDecompress(cinfo, err, minWidth, minHeight)) return false;
   if (setjmp(err.jump)) return false;
   const int width = static_cast<int>(cinfo.output_width);
   const int height = static_cast<int>(cinfo.output_height);
@@ -95,7 +105,10 @@ bool Encode(jpeg_compress_struct& cinfo, ErrorManager& err, std::FILE* file, con
 
 }  // namespace
 
-Image ReadJpeg(const std::string& path, ImageFileInfo& info) {
+namespace {
+
+// The whole picture, or with a minimum size a reduced one.
+Image ReadJpegAtLeast(const std::string& path, ImageFileInfo& info, int minWidth, int minHeight) {
   StdioFile file(path, "rb");
   if (!file.get()) throw Error("Unable to open " + path + ": " + std::strerror(errno));
   ErrorManager err;
@@ -106,7 +119,8 @@ Image ReadJpeg(const std::string& path, ImageFileInfo& info) {
   std::vector<uint8_t> cmykRow;
   bool ok;
   try {
-    ok = Decode(cinfo, err, file.get(), FileSize(file.get()), image, info, cmykRow);
+    ok = Decode(cinfo, err, file.get(), FileSize(file.get()), image, info, cmykRow, minWidth,
+                minHeight);
   } catch (...) {
     jpeg_destroy_decompress(&cinfo);
     throw;
@@ -114,6 +128,38 @@ Image ReadJpeg(const std::string& path, ImageFileInfo& info) {
   jpeg_destroy_decompress(&cinfo);
   if (!ok) throw Error(std::string("JPEG: ") + err.message);
   return image;
+}
+
+}  // namespace
+
+Image ReadJpeg(const std::string& path, ImageFileInfo& info) {
+  return ReadJpegAtLeast(path, info, 0, 0);
+}
+
+Image ReadReducedJpeg(const std::string& path, ImageFileInfo& info, int minWidth, int minHeight) {
+  return ReadJpegAtLeast(path, info, std::max(minWidth, 1), std::max(minHeight, 1));
+}
+
+PictureHeader ProbeJpeg(const std::string& path, ImageFileInfo& info) {
+  StdioFile file(path, "rb");
+  if (!file.get()) throw Error("Unable to open " + path + ": " + std::strerror(errno));
+  ErrorManager err;
+  InitErrorManager(err);
+  jpeg_decompress_struct cinfo{};
+  cinfo.err = &err.pub;
+  bool ok;
+  bool cmyk = false;
+  try {
+    ok = libjpeg::ReadHeader(cinfo, err, file.get(), FileSize(file.get()), info, cmyk);
+  } catch (...) {
+    jpeg_destroy_decompress(&cinfo);
+    throw;
+  }
+  const PictureHeader header{static_cast<int>(cinfo.image_width),
+                             static_cast<int>(cinfo.image_height), false};
+  jpeg_destroy_decompress(&cinfo);
+  if (!ok) throw Error(std::string("JPEG: ") + err.message);
+  return header;
 }
 
 void WriteJpeg(const std::string& path, const Image& image, const WriterParams& params,

@@ -48,6 +48,11 @@ void InitErrorManager(ErrorManager& err) {
 
 bool StartDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file,
                  int64_t fileSize, ImageFileInfo& info, bool& cmyk) {
+  return ReadHeader(cinfo, err, file, fileSize, info, cmyk) && StartDecompress(cinfo, err);
+}
+
+bool ReadHeader(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file, int64_t fileSize,
+                ImageFileInfo& info, bool& cmyk) {
   if (setjmp(err.jump)) return false;
   jpeg_create_decompress(&cinfo);
   cinfo.progress = &err.progress;
@@ -77,7 +82,23 @@ bool StartDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* fi
   for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
     info.markers.push_back(
         {m->marker, std::string(reinterpret_cast<const char*>(m->data), m->data_length)});
+  return true;
+}
 
+bool StartDecompress(jpeg_decompress_struct& cinfo, ErrorManager& err, int minWidth,
+                     int minHeight) {
+  if (setjmp(err.jump)) return false;
+  if (minWidth > 0 || minHeight > 0) {
+    cinfo.scale_denom = 8;
+    for (cinfo.scale_num = 1; cinfo.scale_num < 8; ++cinfo.scale_num) {
+      jpeg_calc_output_dimensions(&cinfo);
+      if (cinfo.output_width >= static_cast<JDIMENSION>(minWidth) &&
+          cinfo.output_height >= static_cast<JDIMENSION>(minHeight))
+        break;
+    }
+    jpeg_calc_output_dimensions(&cinfo);
+    CheckPictureSize(cinfo.output_width, cinfo.output_height);
+  }
   jpeg_start_decompress(&cinfo);
   return true;
 }

@@ -35,6 +35,16 @@ void InitErrorManager(ErrorManager& err);
 bool StartDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file,
                  int64_t fileSize, ImageFileInfo& info, bool& cmyk);
 
+// StartDecode in two steps: the header alone (all a header probe needs),
+// then the start, at the smallest of libjpeg's scales n/8 that still gives
+// minWidth x minHeight when either is above 0 (the DCT reduces the
+// picture, whose reduced size is then checked). Both return false as
+// StartDecode does.
+bool ReadHeader(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file, int64_t fileSize,
+                ImageFileInfo& info, bool& cmyk);
+bool StartDecompress(jpeg_decompress_struct& cinfo, ErrorManager& err, int minWidth = 0,
+                     int minHeight = 0);
+
 // One decoded CMYK row to BGR; `inverted` for Adobe's files (saw_Adobe_marker).
 void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, int width, bool inverted);
 

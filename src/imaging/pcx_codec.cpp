@@ -77,11 +77,17 @@ class RleReader {
   uint8_t value_ = 0;
 };
 
-}  // namespace
+// What the header and the trailer say, checked against the file's size.
+struct Layout {
+  int64_t w = 0, h = 0;
+  int bpp = 0, planes = 0, encoding = 0;
+  int64_t bytesPerLine = 0;
+  bool planar1 = false, rgb = false;
+  std::array<Rgb, 256> palette{};
+  std::size_t dataEnd = 0;  // where the picture data ends
+};
 
-Image ReadPcx(const std::string& path, ImageFileInfo& info) {
-  info.format = "pcx";
-  const std::vector<uint8_t> data = ReadWholeFile(path);
+Layout ReadLayout(const std::vector<uint8_t>& data) {
   const ByteView v(data.data(), data.size(), "PCX: the file is truncated");
   v.At(0, kHeaderSize);
   if (v.U8(0) != 0x0A) Fail("no PCX signature");
@@ -129,6 +135,28 @@ Image ReadPcx(const std::string& path, ImageFileInfo& info) {
     CheckCodedSize(lineBytes * h, coded, kRleMaxBytesPerByte, "PCX");
   else if (coded < lineBytes * h)
     Fail("the picture data is truncated");
+  return {w, h, bpp, planes, encoding, bytesPerLine, planar1, rgb, palette, dataEnd};
+}
+
+}  // namespace
+
+PictureHeader ProbePcx(const std::string& path, ImageFileInfo& info) {
+  info.format = "pcx";
+  const Layout layout = ReadLayout(ReadWholeFile(path));
+  return {static_cast<int>(layout.w), static_cast<int>(layout.h), false};
+}
+
+Image ReadPcx(const std::string& path, ImageFileInfo& info) {
+  info.format = "pcx";
+  const std::vector<uint8_t> data = ReadWholeFile(path);
+  const Layout layout = ReadLayout(data);
+  const int64_t w = layout.w, h = layout.h, bytesPerLine = layout.bytesPerLine;
+  const int bpp = layout.bpp, planes = layout.planes;
+  const bool planar1 = layout.planar1, rgb = layout.rgb;
+  const auto& palette = layout.palette;
+  const int64_t lineBytes = bytesPerLine * planes;
+  const std::size_t dataEnd = layout.dataEnd;
+  const int encoding = layout.encoding;
 
   Image image(static_cast<int>(w), static_cast<int>(h));
   RleReader reader(data.data() + kHeaderSize, data.data() + dataEnd, encoding == 1);

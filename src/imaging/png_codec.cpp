@@ -83,9 +83,9 @@ void SplitAlpha(const std::vector<uint8_t>& bgra, Image& image) {
   }
 }
 
-// Returns false after a libpng error, with its message in the context.
-bool Decode(png_structp png, png_infop info, int64_t fileSize, Image& image,
-            std::vector<uint8_t>& bgra, std::vector<png_bytep>& rows) {
+// Reads the header and checks what it declares; returns false after a
+// libpng error, with its message in the context.
+bool DecodeHeader(png_structp png, png_infop info, int64_t fileSize, PictureHeader& header) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
   png_uint_32 width, height;
@@ -96,10 +96,22 @@ bool Decode(png_structp png, png_infop info, int64_t fileSize, Image& image,
   // can hold: a small file cannot make us allocate a huge picture.
   const int bitsPerPixel = depth * png_get_channels(png, info);
   CheckCodedSize(int64_t{width} * height, fileSize, 1032 * 8 / bitsPerPixel + 1, "PNG");
-
-  // Everything becomes 8-bit BGR, with a fourth byte when there is alpha.
-  const bool alpha =
+  header.width = static_cast<int>(width);
+  header.height = static_cast<int>(height);
+  header.alpha =
       (colorType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  return true;
+}
+
+// Decodes the picture after DecodeHeader; returns false after a libpng
+// error, with its message in the context.
+bool Decode(png_structp png, png_infop info, const PictureHeader& header, Image& image,
+            std::vector<uint8_t>& bgra, std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  const auto width = static_cast<png_uint_32>(header.width);
+  const auto height = static_cast<png_uint_32>(header.height);
+  const bool alpha = header.alpha;
+  // Everything becomes 8-bit BGR, with a fourth byte when there is alpha.
   png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
@@ -174,36 +186,62 @@ bool Encode(png_structp png, png_infop info, std::FILE* file, const Image& image
 
 }  // namespace
 
-Image ReadPng(const std::string& path, ImageFileInfo&) {
-  StdioFile file(path, "rb");
-  if (!file.get()) throw Error("Unable to open " + path + ": " + std::strerror(errno));
-  CheckChunkLengths(file.get());
-  ErrorContext context;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context, OnError, OnWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    throw Error("PNG: out of memory");
+namespace {
+
+// libpng's reader of one file, released on every way out.
+class PngReader {
+ public:
+  explicit PngReader(const std::string& path) : file_(path, "rb") {
+    if (!file_.get()) throw Error("Unable to open " + path + ": " + std::strerror(errno));
+    CheckChunkLengths(file_.get());
+    png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &context_, OnError, OnWarning);
+    info_ = png_ ? png_create_info_struct(png_) : nullptr;
+    if (!info_) {
+      png_destroy_read_struct(&png_, nullptr, nullptr);
+      throw Error("PNG: out of memory");
+    }
+    png_set_read_fn(png_, file_.get(), ReadFromFile);
+    // Nor may a file make libpng keep thousands of ancillary chunks.
+    png_set_chunk_cache_max(png_, 1000);
+    png_set_user_limits(png_, kMaxSide, kMaxSide);
   }
-  png_set_read_fn(png, file.get(), ReadFromFile);
-  // Nor may a file make libpng keep thousands of ancillary chunks.
-  png_set_chunk_cache_max(png, 1000);
-  png_set_user_limits(png, kMaxSide, kMaxSide);
+  ~PngReader() { png_destroy_read_struct(&png_, &info_, nullptr); }
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+
+  PictureHeader Header() {
+    PictureHeader header;
+    Check(DecodeHeader(png_, info_, FileSize(file_.get()), header));
+    return header;
+  }
+  void Pixels(const PictureHeader& header, Image& image, std::vector<uint8_t>& bgra) {
+    Check(Decode(png_, info_, header, image, bgra, rows_));
+  }
+
+ private:
+  void Check(bool ok) const {
+    if (!ok) throw Error(std::string("PNG: ") + context_.message);
+  }
+  StdioFile file_;
+  ErrorContext context_;
+  png_structp png_ = nullptr;
+  png_infop info_ = nullptr;
+  std::vector<png_bytep> rows_;
+};
+
+}  // namespace
+
+Image ReadPng(const std::string& path, ImageFileInfo&) {
+  PngReader reader(path);
+  const PictureHeader header = reader.Header();
   Image image;
   std::vector<uint8_t> bgra;
-  std::vector<png_bytep> rows;
-  bool ok;
-  try {
-    ok = Decode(png, info, FileSize(file.get()), image, bgra, rows);
-  } catch (...) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    throw;
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  if (!ok) throw Error(std::string("PNG: ") + context.message);
+  reader.Pixels(header, image, bgra);
   if (!bgra.empty()) SplitAlpha(bgra, image);
   return image;
 }
+
+PictureHeader ProbePng(const std::string& path, ImageFileInfo&) { return PngReader(path).Header(); }
 
 void WritePng(const std::string& path, const Image& image, const WriterParams& params,
               const ImageFileInfo*) {

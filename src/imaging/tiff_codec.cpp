@@ -244,21 +244,46 @@ void FillStrip(const Image& image, int firstRow, int rows, bool bilevel, uint8_t
 
 }  // namespace
 
-Image ReadTiff(const std::string& path, ImageFileInfo& info) {
-  TiffFile file(path, "r");
+namespace {
+
+// The first page's size, checked, and its compression in `info`.
+void ReadTiffHeader(const TiffFile& file, uint32_t& width, uint32_t& height, ImageFileInfo& info) {
   TIFF* tif = file.get();
-  uint32_t width = 0, height = 0;
   if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
       !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
     file.Fail("no picture size");
   CheckPictureSize(width, height);
   uint16_t compression = COMPRESSION_NONE;
   TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
-
-  Image image =
-      IsPlainRgb(tif) ? ReadPlainRgb(file, width, height) : ReadThroughRgba(file, width, height);
   info.tiffCompression = CompressionOfTag(compression);
-  return image;
+}
+
+}  // namespace
+
+Image ReadTiff(const std::string& path, ImageFileInfo& info) {
+  TiffFile file(path, "r");
+  uint32_t width = 0, height = 0;
+  ReadTiffHeader(file, width, height, info);
+  return IsPlainRgb(file.get()) ? ReadPlainRgb(file, width, height)
+                                : ReadThroughRgba(file, width, height);
+}
+
+PictureHeader ProbeTiff(const std::string& path, ImageFileInfo& info) {
+  TiffFile file(path, "r");
+  uint32_t width = 0, height = 0;
+  ReadTiffHeader(file, width, height, info);
+  PictureHeader header{static_cast<int>(width), static_cast<int>(height), false};
+  if (IsPlainRgb(file.get())) return header;
+  // The RGBA interface says whether it would give alpha before reading any
+  // pixel.
+  TIFF* tif = file.get();
+  char message[1024] = "";
+  TIFFRGBAImage reader;
+  if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&reader, tif, 1, message))
+    throw Error(std::string("TIFF: ") + message);
+  header.alpha = reader.alpha == EXTRASAMPLE_ASSOCALPHA || reader.alpha == EXTRASAMPLE_UNASSALPHA;
+  TIFFRGBAImageEnd(&reader);
+  return header;
 }
 
 void WriteTiff(const std::string& path, const Image& image, const WriterParams& params,

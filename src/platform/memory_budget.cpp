@@ -17,6 +17,7 @@ struct Budget {
   std::condition_variable released;
   uint64_t limit = MemoryBudget::DefaultLimit();
   uint64_t used = 0;
+  int waiting = 0;
 };
 
 Budget& TheBudget() {
@@ -58,6 +59,12 @@ uint64_t MemoryBudget::Used() {
   return budget.used;
 }
 
+int MemoryBudget::Waiting() {
+  Budget& budget = TheBudget();
+  std::lock_guard lock(budget.mutex);
+  return budget.waiting;
+}
+
 MemoryBudget::FileScope::FileScope() : outer_(currentFile) { currentFile = this; }
 
 MemoryBudget::FileScope::~FileScope() {
@@ -71,6 +78,10 @@ MemoryBudget::FileScope::~FileScope() {
   budget.released.notify_all();
 }
 
+MemoryBudget::Uncounted::Uncounted() : file_(currentFile) { currentFile = nullptr; }
+
+MemoryBudget::Uncounted::~Uncounted() { currentFile = file_; }
+
 void MemoryBudget::Need(uint64_t bytes) {
   FileScope* file = currentFile;
   if (!file || bytes <= file->held_) return;
@@ -79,9 +90,12 @@ void MemoryBudget::Need(uint64_t bytes) {
   if (bytes > budget.limit)
     throw Error("Not enough memory: the picture needs " + Megabytes(bytes) +
                 " MB, more than the memory budget of " + Megabytes(budget.limit) + " MB");
-  if (file->held_ == 0)
+  if (file->held_ == 0) {
+    ++budget.waiting;
     budget.released.wait(lock,
                          [&] { return budget.used == 0 || budget.used + bytes <= budget.limit; });
+    --budget.waiting;
+  }
   budget.used += bytes - file->held_;
   file->held_ = bytes;
 }

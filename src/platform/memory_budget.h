@@ -15,6 +15,8 @@ class MemoryBudget {
   static uint64_t Limit();
   // Bytes held by the files under way.
   static uint64_t Used();
+  // Files waiting for room.
+  static int Waiting();
 
   // The treatment of one file in the current thread; what it was given
   // goes back to the budget at its end.
@@ -29,6 +31,19 @@ class MemoryBudget {
     friend class MemoryBudget;
     FileScope* outer_;
     uint64_t held_ = 0;
+  };
+
+  // Within it, the current thread's needs are not counted: reading a
+  // file's header allocates no picture, whatever size the header declares.
+  class Uncounted {
+   public:
+    Uncounted();
+    ~Uncounted();
+    Uncounted(const Uncounted&) = delete;
+    Uncounted& operator=(const Uncounted&) = delete;
+
+   private:
+    FileScope* file_;
   };
 
   // The current file will need `bytes` at once. Its first need waits until

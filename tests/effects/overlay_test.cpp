@@ -11,6 +11,7 @@
 #include "effects/effect_table.h"
 #include "imaging/image_file.h"
 #include "platform/error.h"
+#include "platform/memory_budget.h"
 
 namespace pictavo {
 namespace {
@@ -363,6 +364,56 @@ TEST_F(WaterMarkEffectTest, EmptyMissingOrUnreadableFileNamesTheWatermark) {
     }
     EXPECT_EQ(view.image.Width(), 2);
   }
+}
+
+// A watermark larger than the picture is shrunk, proportions kept, to fit
+// inside it, so the picture does not grow to the watermark's size.
+TEST_F(WaterMarkEffectTest, LargerWatermarkShrinksToFitThePicture) {
+  const struct {
+    int markWidth, markHeight;
+    int expectWidth, expectHeight;  // of the shrunk watermark on a 4 x 4 picture
+  } rows[] = {
+      {8, 4, 4, 2},   // wider: the width fits
+      {3, 9, 1, 4},   // taller: the height fits, 4/3 rounds to 1
+      {5, 4, 4, 3},   // 3.2 rounds to 3
+      {40, 1, 4, 1},  // a side never falls below 1
+  };
+  for (const auto& r : rows) {
+    const std::string path = dir.File("big.png");
+    SaveImageFile(path, Solid(r.markWidth, r.markHeight, 0xFFFFFF));
+    ImageView view;
+    view.image = Solid(4, 4, 0);
+    WaterMarkEffect(view, Params(path, "Top Left", 0, 0));
+    ASSERT_EQ(view.image.Width(), 4) << r.markWidth << "x" << r.markHeight;
+    ASSERT_EQ(view.image.Height(), 4) << r.markWidth << "x" << r.markHeight;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const bool covered = x < r.expectWidth && y < r.expectHeight;
+        EXPECT_EQ(Rgba(view.image, x, y)[0], covered ? 255 : 0)
+            << r.markWidth << "x" << r.markHeight << " at " << x << "," << y;
+      }
+  }
+}
+
+// A large JPEG watermark is decoded reduced in its DCT: the whole picture
+// would not fit the memory budget, the reduced one does.
+TEST_F(WaterMarkEffectTest, LargeJpegWatermarkIsDecodedReduced) {
+  const std::string path = dir.File("big.jpg");
+  SaveImageFile(path, Solid(256, 128, 0xFFFFFF));
+  const uint64_t limit = MemoryBudget::Limit();
+  MemoryBudget::SetLimit(64 * 1024);  // less than the 256 KB of the whole watermark
+  {
+    const MemoryBudget::FileScope file;
+    EXPECT_THROW(LoadImageFile(path), Error);
+    ImageView view;
+    view.image = Solid(32, 32, 0);
+    WaterMarkEffect(view, Params(path, "Top Left", 0, 0));
+    ASSERT_EQ(view.image.Width(), 32);
+    ASSERT_EQ(view.image.Height(), 32);
+    EXPECT_GE(Rgba(view.image, 31, 15)[0], 250);
+    EXPECT_EQ(Rgba(view.image, 31, 16)[0], 0);
+  }
+  MemoryBudget::SetLimit(limit);
 }
 
 }  // namespace

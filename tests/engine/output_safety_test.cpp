@@ -216,5 +216,33 @@ TEST(MemoryBudget, AFileThatCanNeverFitFailsClearly) {
   EXPECT_EQ(MemoryBudget::Used(), 0u);
 }
 
+// Files of a run treated at once whose pictures together exceed the budget
+// take turns: every one is processed, none fails for memory.
+TEST(MemoryBudget, FilesThatFitOnlyOneAtATimeTakeTurns) {
+  TempDir dir;
+  std::vector<std::string> files;
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+    files.push_back(dir.File(name));
+    WritePicture(files.back(), 100, 80);  // 64,000 bytes of the budget each
+  }
+  const uint64_t limit = MemoryBudget::Limit();
+  MemoryBudget::SetLimit(100 * 1000);
+  auto processor = std::make_unique<TProcessor>();
+  processor->AskOverwrite = false;
+  processor->OutFolder = "<SrcFolder>out";
+  processor->SetRotate(90);
+  InPlaceRunHost host;
+  RunOptions options;
+  options.jobs = 4;
+  auto errors = std::make_shared<KeptErrors>();
+  TProcessorThread::Start("", files, std::move(processor), nullptr, errors, host, nullptr, options)
+      ->Wait();
+  MemoryBudget::SetLimit(limit);
+  EXPECT_EQ(errors->lines, Lines{});
+  for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+    EXPECT_EQ(LoadImageFile(dir.File(std::string("out/") + name)).Width(), 80) << name;
+  EXPECT_EQ(MemoryBudget::Used(), 0u);
+}
+
 }  // namespace
 }  // namespace pictavo

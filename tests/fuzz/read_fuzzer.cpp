@@ -1,5 +1,6 @@
-// One picture reader of the codec table over arbitrary bytes: any outcome
-// but an error or a picture (a crash, a sanitizer report, a hang, a huge
+// One picture reader of the codec table over arbitrary bytes, with its
+// header probe and its reduced decoding: any outcome but an error or a
+// picture (a crash, a sanitizer report, a hang, a huge
 // allocation) is a finding.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     pictavo::ImageFileInfo info;
     codec->read(file.Path(), info);
+  } catch (const pictavo::Error&) {
+  }
+  try {
+    pictavo::ImageFileInfo info;
+    if (codec->probe) codec->probe(file.Path(), info);
+  } catch (const pictavo::Error&) {
+  }
+  try {
+    pictavo::ImageFileInfo info;
+    if (codec->readReduced) codec->readReduced(file.Path(), info, 16, 16);
   } catch (const pictavo::Error&) {
   }
   return 0;

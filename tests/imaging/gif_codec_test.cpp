@@ -6,6 +6,7 @@
 
 #include "codecs_test_util.h"
 #include "imaging/codec.h"
+#include "largest_allocation.h"
 #include "palette_test_util.h"
 #include "platform/error.h"
 
@@ -358,6 +359,30 @@ TEST(MalformedGifFiles, ScreenBeyondWhatTwelveBitCodesCanCodeIsRefused) {
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("cannot hold"), std::string::npos) << e.what();
   }
+}
+
+// A GIF of 24 KB may declare an 8000 x 8000 picture (12-bit LZW codes
+// could code that much); its rows are kept as they arrive, so when its data
+// holds only a few rows the reader fails without having allocated the
+// 192 MB picture.
+TEST(GifRead, AllocatesRowsAsTheyArrive) {
+  TempDir dir;
+  auto le16 = [](int v) {
+    return std::string{static_cast<char>(v & 255), static_cast<char>(v >> 8)};
+  };
+  std::string gif = "GIF89a";
+  gif += le16(8000) + le16(8000);
+  gif += std::string("\x80\x00\x00", 3);  // a global table of 2 colours
+  gif += std::string("\x00\x00\x00\xff\xff\xff", 6);
+  gif += "\x2c" + le16(0) + le16(0) + le16(8000) + le16(8000) + std::string(1, '\0');
+  gif += std::string(1, '\x02');  // LZW minimum code size
+  for (int block = 0; block < 100; ++block) gif += '\xff' + std::string(255, '\0');
+  gif += std::string(1, '\0') + ";";
+  const std::string path = dir.File("few_rows.gif");
+  WriteFile(path, gif);
+  pictavo::testing::ResetLargestAllocation();
+  EXPECT_THROW(Read(path), Error);
+  EXPECT_LT(pictavo::testing::LargestAllocation(), std::size_t{1} << 20);
 }
 
 }  // namespace

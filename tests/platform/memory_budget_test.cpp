@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/error.h"
 
 namespace pictavo {
@@ -27,6 +30,51 @@ TEST(MemoryBudget, AFileHoldsItsLargestNeedUntilItEnds) {
   EXPECT_EQ(MemoryBudget::Used(), 0u);
   MemoryBudget::SetLimit(limit);
   EXPECT_GT(MemoryBudget::DefaultLimit(), 0u);
+}
+
+// Two files whose needs together exceed the budget run one after the other:
+// the second waits until the first has given its share back.
+TEST(MemoryBudget, AFileThatDoesNotFitWaitsForTheOthers) {
+  const uint64_t limit = MemoryBudget::Limit();
+  MemoryBudget::SetLimit(1000);
+  std::atomic<uint64_t> usedWhenSecondTook{0};
+  {
+    std::thread second;
+    {
+      const MemoryBudget::FileScope first;
+      MemoryBudget::Need(600);
+      second = std::thread([&] {
+        const MemoryBudget::FileScope file;
+        MemoryBudget::Need(600);
+        usedWhenSecondTook = MemoryBudget::Used();
+      });
+      while (MemoryBudget::Waiting() == 0) std::this_thread::yield();
+      EXPECT_EQ(MemoryBudget::Used(), 600u);
+      EXPECT_EQ(usedWhenSecondTook, 0u);
+    }  // the first file ends
+    second.join();
+  }
+  EXPECT_EQ(usedWhenSecondTook, 600u);
+  EXPECT_EQ(MemoryBudget::Waiting(), 0);
+  EXPECT_EQ(MemoryBudget::Used(), 0u);
+  MemoryBudget::SetLimit(limit);
+}
+
+// Nothing counted inside Uncounted, even within a file: a header probe.
+TEST(MemoryBudget, UncountedNeedsTakeNothing) {
+  const uint64_t limit = MemoryBudget::Limit();
+  MemoryBudget::SetLimit(1000);
+  {
+    const MemoryBudget::FileScope file;
+    {
+      const MemoryBudget::Uncounted probe;
+      MemoryBudget::Need(5000);
+    }
+    EXPECT_EQ(MemoryBudget::Used(), 0u);
+    MemoryBudget::Need(100);
+    EXPECT_EQ(MemoryBudget::Used(), 100u);
+  }
+  MemoryBudget::SetLimit(limit);
 }
 
 }  // namespace
