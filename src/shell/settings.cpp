@@ -16,6 +16,7 @@ namespace pictavo {
 namespace {
 
 constexpr const char* kSection = "Window";
+constexpr const char* kProcessingSection = "Processing";
 
 std::string ExecutablePath() {
   char buffer[PATH_MAX];
@@ -77,6 +78,13 @@ void TSettings::WriteSkin(const std::string& value) {
 }
 int TSettings::ReadTop() const { return ReadInt("Top", workAreaHeight_() - 300); }
 void TSettings::WriteTop(int value) { WriteInt("Top", value); }
+
+int TSettings::ReadMemoryMB() const {
+  return ReadIniInt(IniFile(path_), kProcessingSection, "MemoryMB", 0);
+}
+void TSettings::WriteMemoryMB(int value) {
+  IniFile(path_).WriteString(kProcessingSection, "MemoryMB", std::to_string(value));
+}
 
 bool TSettings::ReadRunAtStartup() const { return ReadAutostart(); }
 void TSettings::WriteRunAtStartup(bool value) { WriteAutostart(value, ExecutablePath()); }

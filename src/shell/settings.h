@@ -48,6 +48,12 @@ class TSettings {
   int ReadTop() const;
   void WriteTop(int value);
 
+  // Megabytes of memory for the pictures of the files that the desktop's
+  // runs treat at once ("MemoryMB" of section "Processing"); 0 or absent:
+  // half of the physical memory. Applied once at start.
+  int ReadMemoryMB() const;
+  void WriteMemoryMB(int value);
+
   // The autostart entry of the desktop session; true stores the path of
   // this program's executable.
   bool ReadRunAtStartup() const;

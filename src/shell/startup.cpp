@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "platform/data_folder.h"
+#include "platform/memory_budget.h"
 #include "platform/user_store.h"
 #include "shell/language.h"
 #include "shell/settings.h"
@@ -24,6 +25,8 @@ AppState PrepareStart() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry().height() : 768;
   });
+  if (const int megabytes = state.settings->ReadMemoryMB(); megabytes > 0)
+    MemoryBudget::SetLimit(static_cast<uint64_t>(megabytes) << 20);
   InstallLanguage(ResolveLanguage(state.settings->ReadLanguage(), QLocale::system().uiLanguages()));
   ForceFolder(TempFolder());
   state.userStore = std::make_unique<UserStore>(UserStore::DefaultPath());

@@ -8,6 +8,7 @@
 
 #include "gui_support.h"
 #include "platform/ini_file.h"
+#include "platform/memory_budget.h"
 #include "shell/main_window.h"
 #include "shell/pic_box_window.h"
 #include "shell/settings.h"
@@ -58,6 +59,19 @@ class TstStartup : public QObject {
     QVERIFY(!main.actAutoSize->isChecked());
     QVERIFY(!main.actHint->isChecked());
     QCOMPARE(qRound(main.windowOpacity() * 255), 178);
+  }
+
+  // The memory budget of the desktop's runs comes from "Pictavo.ini"; none
+  // there leaves the default.
+  void memoryBudgetComesFromTheSettings() {
+    const uint64_t limit = MemoryBudget::Limit();
+    WriteText(home_->Data() + "/Pictavo.ini", "[Processing]\nMemoryMB=300\n");
+    { const AppState state = PrepareStart(); }
+    QCOMPARE(MemoryBudget::Limit(), uint64_t{300} << 20);
+    MemoryBudget::SetLimit(limit);
+    WriteText(home_->Data() + "/Pictavo.ini", "[Processing]\nMemoryMB=0\n");
+    { const AppState state = PrepareStart(); }
+    QCOMPARE(MemoryBudget::Limit(), limit);
   }
 
   void hintsCanBeSwitchedOff() {
