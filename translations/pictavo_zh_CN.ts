@@ -1027,6 +1027,95 @@ Please specify a description</translation>
     </message>
 </context>
 <context>
+    <name>pictavo::TfmRedEyeFixer</name>
+    <message>
+        <source>Remove red eye</source>
+        <translation>消除红眼</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Fix red eye</source>
+        <translation>修正红眼</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>  File name </source>
+        <translation>  文件名 </translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一张</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一张</translation>
+    </message>
+    <message>
+        <source>Instructions</source>
+        <translation>使用说明</translation>
+    </message>
+    <message>
+        <source>- Select the red-eye area with the mouse<byte value="xd"/>
+- Click the &apos;Fix red eye&apos; button<byte value="xd"/>
+- Repeat these steps for other red eyes</source>
+        <translation>- 用鼠标选取红眼区域<byte value="xd"/>
+- 点击 &apos;修正红眼&apos; 按钮<byte value="xd"/>
+- 重复使用此步骤修复其它红眼问题</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source> Image %1 of %2 </source>
+        <translation> Image %1 of %2 </translation>
+    </message>
+    <message>
+        <source>This is a folder, not a picture.</source>
+        <translation>This is a folder, not a picture.</translation>
+    </message>
+    <message>
+        <source>Cannot show %1
+
+%2</source>
+        <translation>Cannot show %1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Cannot save %1
+
+%2</source>
+        <translation>Cannot save %1
+
+%2</translation>
+    </message>
+    <message>
+        <source>You have made some changes to current image<byte value="xd"/>
+Do you want to save it?</source>
+        <translation>You have made some changes to current image<byte value="xd"/>
+Do you want to save it?</translation>
+    </message>
+</context>
+<context>
     <name>pictavo::TfmShowError</name>
     <message>
         <source>Error</source>

@@ -86,6 +86,9 @@ class TfmMain : public QWidget {
   void btnSettingClick(QWidget* image);
   // The quick box's custom button: one run of a processor composed now.
   void CustomRun(TPicBoxWindow* quickBox, const QStringList& files);
+  // The quick box's red-eye button: a new fixer window with the files
+  // (main_window_redeye.cpp).
+  void OpenRedEyeFixer(const QStringList& files);
 
   // --- Drops (main_window_dispatch.cpp)
   // The drop handler of the Resize, Color balance, HSL, Brightness/Contrast

@@ -47,7 +47,7 @@ void TfmMain::BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringLis
   const QuickButton& button = kQuickButtons[static_cast<std::size_t>(hit)];
   if (button.bar && QLatin1String(button.bar) == QLatin1String("ProgCustomBox"))
     return CustomRun(box, files);
-  // The red-eye fixer comes with its window.
+  if (QLatin1String(button.name) == QLatin1String("imgRedEye")) return OpenRedEyeFixer(files);
   if (!button.setter) return;
 
   const auto answer = confirmations_.Confirm(

@@ -6,6 +6,7 @@
 #include "engine/processor.h"
 #include "gui_support.h"
 #include "platform/user_store.h"
+#include "redeye/redeye_fixer.h"
 #include "shell/box_kinds.h"
 #include "shell/main_window.h"
 #include "shell/pic_box_window.h"
@@ -225,11 +226,23 @@ class TstQuickBox : public QObject {
     QVERIFY(!state_->confirmations->Suppressed(2));
   }
 
-  // The red-eye button waits for its window; the custom button opens the
-  // processor editor, and cancelling it runs nothing and asks nothing.
-  void redEyeWaitsAndACancelledCustomRunDoesNothing() {
+  // The red-eye button opens a fixer window per drop, without a question
+  // and without a run; the custom button opens the processor editor, and
+  // cancelling it runs nothing and asks nothing.
+  void redEyeOpensAFixerAndACancelledCustomRunDoesNothing() {
     MessageBoxAnswer watch(QMessageBox::Yes);
-    DropFiles(quick_, {QStringLiteral("/p/a.jpg")}, At("imgRedEye"));
+    DropFiles(quick_, {QStringLiteral("/p/a.jpg"), QStringLiteral("/p/b.jpg")}, At("imgRedEye"));
+    DropFiles(quick_, {QStringLiteral("/p/c.jpg")}, At("imgRedEye"));
+    const auto fixers = main_->findChildren<TfmRedEyeFixer*>();
+    QCOMPARE(fixers.size(), 2);
+    for (TfmRedEyeFixer* fixer : fixers) {
+      QVERIFY(fixer->isVisible());
+      QVERIFY(fixer->isWindow());
+      QVERIFY(!fixer->isModal());
+    }
+    // The box hands over the paths in the reverse of the drop's order.
+    QCOMPARE(fixers[0]->FileList, QStringList({"/p/b.jpg", "/p/a.jpg"}));
+    QCOMPARE(fixers[1]->FileList, QStringList({"/p/c.jpg"}));
     bool editorShown = false;
     QTimer::singleShot(50, [&editorShown] {
       if (auto* editor = qobject_cast<TfmProcessor*>(QApplication::activeModalWidget())) {
