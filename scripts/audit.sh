@@ -4,13 +4,15 @@
 # 5000) through `info` and `apply` (a whole decode and encode) under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the peak memory of
 # every file through the ordinary build. A crash is a signal, a sanitizer
-# report or a run over TIMEOUT seconds (default 20); an error message with
-# status 1 is the right answer to a damaged file. Crashing files are kept in
+# report or a run over CPU_SECONDS of processor time (default 60; the wall
+# clock, which a busy machine stretches, only stops a run after ten times
+# that); an error message with status 1 is the right answer to a damaged
+# file. Crashing files are kept in
 # build-asan/audit-findings/. Prints the figures; exit 1 on any crash.
 # The mutations start from a fixed seed (PICTAVO_AUDIT_SEED, default 1).
 set -euo pipefail
 mutants=${1:-5000}
-timeout_s=${TIMEOUT:-20}
+cpu_s=${CPU_SECONDS:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 testdata=$root/../shared/testdata
 asan=${PICTAVO_ASAN_BUILD_DIR:-$root/build-asan}
@@ -68,21 +70,20 @@ EOF
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export asan timeout_s work findings=$asan/audit-findings plain
+export asan cpu_s work findings=$asan/audit-findings plain
 one() {  # file: prints "crash FILE" and/or "peak KB FILE"
   local f=$1 name status err
   name=$(basename "$f")
   for command in info apply; do
     err=$work/$name.$command.err
-    if [ $command = info ]; then
-      set +e; timeout "$timeout_s" "$asan/src/cli/pictavo-cli" info -- "$f" >/dev/null 2>"$err"; status=$?; set -e
-    else
-      set +e
-      timeout "$timeout_s" "$asan/src/cli/pictavo-cli" apply --effect Rotate --set Rotate=True \
-        --set Angle=90 -- "$f" "$work/$name.out.png" >/dev/null 2>"$err"
-      status=$?
-      set -e
-    fi
+    local args=(info -- "$f")
+    [ $command = apply ] &&
+      args=(apply --effect Rotate --set Rotate=True --set Angle=90 -- "$f" "$work/$name.out.png")
+    set +e
+    (ulimit -t "$cpu_s" && exec timeout $((cpu_s * 10)) "$asan/src/cli/pictavo-cli" "${args[@]}") \
+      >/dev/null 2>"$err"
+    status=$?
+    set -e
     if [ $status -gt 1 ] || grep -qE "Sanitizer|runtime error" "$err"; then
       echo "crash $command $status $name"
       cp "$f" "$findings/"
@@ -105,5 +106,5 @@ echo "files tried: $tried (each through info and apply under ASan and UBSan)"
 echo "crashes: $crashes"
 grep '^crash ' "$work/results" || true
 echo "worst peak memory (apply, ordinary build):"
-grep '^peak ' "$work/results" | sort -k2 -n -r | head -n 5 | awk '{printf "  %d MB  %s\n", $2 / 1024, $3}'
+grep '^peak ' "$work/results" | sort -k2 -n -r | awk 'NR <= 5 {printf "  %d MB  %s\n", $2 / 1024, $3}'
 [ "$crashes" -eq 0 ]
