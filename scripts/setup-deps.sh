@@ -14,6 +14,8 @@ packages=(
   qt6-base-dev fonts-wqy-zenhei qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # tests and benchmarks
   libgtest-dev libbenchmark-dev xvfb xdotool x11-utils openbox dbus pcmanfm-qt imagemagick
+  # the trash view of pcmanfm-qt (trash:/// through GIO) in the undo end-to-end test
+  gvfs libglib2.0-bin
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizers
   clang libclang-rt-14-dev
   # GNU parallel: the test of sharded runs

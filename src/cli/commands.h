@@ -20,11 +20,16 @@ int RunApply(const Args& args);
 int RunInfo(const Args& args);
 int RunProcess(const Args& args);
 int RunRedEye(const Args& args);
+int RunUndo(const Args& args);
 
 extern const char* const kApplyUsage;
 extern const char* const kInfoUsage;
 extern const char* const kProcessUsage;
 extern const char* const kRedEyeUsage;
+extern const char* const kUndoUsage;
+
+// The name under which the runs of pictavo-cli are journaled.
+inline constexpr const char* kCliJournalBox = "pictavo-cli";
 
 // Prints the usage text to stderr and returns 2.
 int UsageError(const char* usage, const std::string& problem);

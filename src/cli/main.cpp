@@ -15,6 +15,7 @@ const Command kCommands[] = {
     {"info", "describe a picture", kInfoUsage, RunInfo},
     {"process", "run a processor file over pictures as a box does", kProcessUsage, RunProcess},
     {"redeye", "remove red eyes in a picture or an ellipse of it", kRedEyeUsage, RunRedEye},
+    {"undo", "take back the last run of 'process'", kUndoUsage, RunUndo},
 };
 
 void PrintHelp(std::FILE* out) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -26,7 +27,7 @@ namespace pictavo::cli {
 const char* const kProcessUsage =
     "usage: pictavo-cli process [--jobs N] [--memory MB] [--overwrite ask|yes|no]\n"
     "                           [--files-from LIST [-0]] [--shard K/N]\n"
-    "                           PROCESSOR_FILE [FILE...]\n"
+    "                           [--keep-originals yes|no] PROCESSOR_FILE [FILE...]\n"
     "\n"
     "Loads PROCESSOR_FILE (a box's .dat file or a .bps preset) and processes\n"
     "every FILE as a drop on a box would. Prints the error line of every file\n"
@@ -46,6 +47,11 @@ const char* const kProcessUsage =
     "  --shard K/N       only the files of shard K of N (1 <= K <= N): each file\n"
     "                    falls in one shard by its path as given, so N machines\n"
     "                    or jobs given the same files share them out\n"
+    "  --keep-originals yes  a file that the run replaces or deletes goes to the\n"
+    "                    desktop's trash first, and 'pictavo-cli undo' takes the\n"
+    "                    run back (default: the processor's [General] KeepOriginals,\n"
+    "                    True when it has none)\n"
+    "  --keep-originals no   replace and delete files for good\n"
     "Exit 0 when no file failed (outputs not replaced included), 1 when any file\n"
     "failed, 2 for wrong usage or a processor file that is missing, unreadable or\n"
     "no processor file (without a [General] section).\n";
@@ -194,6 +200,7 @@ int RunProcess(const Args& args) {
   const unsigned cores = UsableCores();
   unsigned jobs = cores;
   Policy policy = Policy::Ask;
+  std::optional<bool> keepOriginals;
   std::vector<std::string> rest;
   std::string listFile;
   bool nulSeparated = false;
@@ -203,7 +210,7 @@ int RunProcess(const Args& args) {
     if (a == "-0") {
       nulSeparated = true;
     } else if (a == "--jobs" || a == "--overwrite" || a == "--memory" || a == "--files-from" ||
-               a == "--shard") {
+               a == "--shard" || a == "--keep-originals") {
       if (i + 1 >= args.size()) return UsageError(kProcessUsage, a + " needs a value");
       const std::string& value = args[++i];
       if (a == "--jobs" && !ParseJobs(value, jobs))
@@ -217,6 +224,11 @@ int RunProcess(const Args& args) {
       if (a == "--files-from") listFile = value;
       if (a == "--shard" && !ParseShard(value, shard))
         return UsageError(kProcessUsage, "--shard takes K/N with 1 <= K <= N");
+      if (a == "--keep-originals") {
+        if (value != "yes" && value != "no")
+          return UsageError(kProcessUsage, "--keep-originals takes yes or no");
+        keepOriginals = value == "yes";
+      }
       if (a == "--overwrite") {
         if (value == "ask")
           policy = Policy::Ask;
@@ -250,6 +262,7 @@ int RunProcess(const Args& args) {
   auto processor = std::make_unique<TProcessor>();
   processor->LoadFromFile(processorFile);
   if (policy == Policy::Yes) processor->AskOverwrite = false;
+  if (keepOriginals) processor->KeepOriginals = *keepOriginals;
   TerminalPrompt prompt(policy);
 
   // A drop's run, with the files treated at once sharing the cores: each
@@ -279,6 +292,7 @@ int RunProcess(const Args& args) {
   options.jobs = jobs;
   options.threadsPerFile = static_cast<int>(std::max(1u, cores / std::max(1u, jobs)));
   options.observer = &observer;
+  options.journalBox = kCliJournalBox;
   InPlaceRunHost host;
   TProcessorThread::Start(processorFile, files, std::move(processor), nullptr, nullptr, host,
                           &prompt, options)

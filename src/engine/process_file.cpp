@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/error.h"
 #include "platform/file_times.h"
 #include "platform/memory_budget.h"
+#include "platform/trash.h"
 
 namespace pictavo {
 
@@ -99,6 +101,31 @@ class TProcessor::OutputClaim {
   bool kept_ = false;
 };
 
+// The file an output is about to replace, kept in the trash until the
+// output is written (a hard link: the write's rename leaves it alone); taken
+// out of the trash again when nothing was written. A file that cannot be
+// kept stops the write with the reason.
+class TProcessor::KeptOriginal {
+ public:
+  KeptOriginal(TProcessor& processor, const std::string& path, bool preview)
+      : journal_(processor.Journal) {
+    if (preview || !processor.KeepOriginals) return;
+    std::error_code ec;
+    const fs::path target = fs::canonical(path, ec);  // a link's file is what gets replaced
+    if (ec || !fs::is_regular_file(target, ec)) return;
+    entry_.emplace(target.string());
+    entry_->Keep();
+  }
+  // The output replaced the file: its copy stays in the trash.
+  void Written() {
+    if (entry_) journal_.Trashed(entry_->Commit());
+  }
+
+ private:
+  RunJournal& journal_;
+  std::optional<TrashEntry> entry_;
+};
+
 bool TProcessor::IsImageExt(std::string_view ext) {
   return CodecForExtension(ext, ExtensionUse::Process) != nullptr;
 }
@@ -133,8 +160,10 @@ void TProcessor::ProcessFile(const std::string& fileName) {
     if (!FolderExists(folder)) throw Error("Folder " + folder + " doesn't exist");
     if (Outputs.FirstVisit(folder)) RemoveStaleTempFiles(folder);
     std::string written;
-    if (WriteOutput(fileName, folder, outName + ext, &written, false) && KeepDateTime && dateTime)
-      SetFileDateTime(written, *dateTime);
+    if (WriteOutput(fileName, folder, outName + ext, &written, false)) {
+      if (KeepDateTime && dateTime) SetFileDateTime(written, *dateTime);
+      Journal.Output(written);  // as it stands now, to tell a later edit
+    }
   } catch (const std::exception& e) {
     Errors.push_back("Processing " + name + " : " + e.what());
   } catch (...) {
@@ -168,6 +197,12 @@ bool TProcessor::WriteOutput(const std::string& srcFile, const std::string& fold
                              const std::string& name, std::string* writtenPath, bool preview) {
   Stopped = false;
   std::string finalPath = folder + name;
+  // A source that a run deletes goes to the trash; its place there is taken
+  // before anything is written, so one that cannot go is not processed.
+  std::optional<TrashEntry> trashedSource;
+  if (!preview && KeepOriginals && OutputAction == 1 &&
+      (Rename || !(SamePathIgnoringCase(srcFile, finalPath) || SameFile(srcFile, finalPath))))
+    trashedSource.emplace(srcFile);
   const bool written = TakesLosslessPath(srcFile, finalPath)
                            ? TransformLosslessly(srcFile, finalPath, preview)
                            : ProcessGeneralPath(srcFile, folder, name, finalPath, preview);
@@ -177,8 +212,12 @@ bool TProcessor::WriteOutput(const std::string& srcFile, const std::string& fold
   if (written && !preview && OutputAction == 1 && !SamePathIgnoringCase(srcFile, finalPath) &&
       !SameFile(srcFile, finalPath)) {
     SyncFile(finalPath);  // the output must survive a crash before its source goes
-    if (std::remove(srcFile.c_str()) != 0)
+    if (trashedSource) {
+      trashedSource->Move();
+      Journal.Trashed(trashedSource->Commit());
+    } else if (std::remove(srcFile.c_str()) != 0) {
       throw Error("Unable to delete " + srcFile + ": " + std::strerror(errno));
+    }
   }
   return written;
 }
@@ -213,7 +252,9 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::strin
   // The question is asked before the lock is taken: a modal question may
   // let the user-interface thread start another file meanwhile.
   PathLock lock(dstFile);
+  KeptOriginal kept(*this, dstFile, preview);
   SaveImageFile(dstFile, view.image, params, &info);
+  kept.Written();
   claim.Keep();
   return true;
 }
@@ -264,7 +305,9 @@ bool TProcessor::TransformLosslessly(const std::string& srcFile, const std::stri
   PathLock lock(dstFile);
   // All transforms are made in memory and written once; a failure leaves
   // the source and any earlier output whole, and is the file's error.
+  KeptOriginal kept(*this, dstFile, preview);
   TransformJpeg(srcFile, dstFile, transforms);
+  kept.Written();
   claim.Keep();
   return true;
 }

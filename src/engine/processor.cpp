@@ -79,6 +79,7 @@ void TProcessor::LoadFromFile(const std::string& fileName) {
   AskOverwrite = ini.ReadBool(kGeneral, "AskOverwrite", AskOverwrite);
   KeepDateTime = ini.ReadBool(kGeneral, "KeepDateTime", KeepDateTime);
   OutputAction = ini.ReadInteger(kGeneral, "OutputAction", OutputAction);
+  KeepOriginals = ini.ReadBool(kGeneral, "KeepOriginals", KeepOriginals);
 
   for (TImageProc& proc : ImageProcs.Items) {
     proc.Enabled = ini.ReadBool(kImageProc, proc.Name, false);
@@ -102,6 +103,9 @@ void TProcessor::SaveToFile(const std::string& fileName) const {
   ini.WriteBool(kGeneral, "AskOverwrite", AskOverwrite);
   ini.WriteBool(kGeneral, "KeepDateTime", KeepDateTime);
   ini.WriteInteger(kGeneral, "OutputAction", OutputAction);
+  // Files of the usual layout stay as they were while the default holds.
+  if (!KeepOriginals || ini.ValueExists(kGeneral, "KeepOriginals"))
+    ini.WriteBool(kGeneral, "KeepOriginals", KeepOriginals);
 
   for (const TImageProc& proc : ImageProcs.Items) {
     ini.WriteBool(kImageProc, proc.Name, proc.Enabled);

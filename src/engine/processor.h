@@ -10,6 +10,7 @@
 #include "effects/eff_params.h"
 #include "engine/image_proc.h"
 #include "engine/run_host.h"
+#include "engine/run_journal.h"
 #include "engine/run_outputs.h"
 #include "imaging/image_file.h"
 
@@ -31,6 +32,10 @@ class TProcessor {
   std::vector<std::string> Errors;  // one line per input file that failed in a run
   int OutputAction = 0;             // 1 the source is deleted once replaced; else it stays
   bool Stopped = false;             // the user answered No to all: skip the rest of the run
+  // A file that a run replaces or deletes goes to the desktop's trash
+  // first ([General] "KeepOriginals"; written to the file only when False
+  // or already there).
+  bool KeepOriginals = true;
 
   // Merges the processor file into this processor; a missing file changes
   // nothing. Keys the file lacks keep their values, except "Description"
@@ -66,6 +71,9 @@ class TProcessor {
   IOverwritePrompt* OverwritePrompt = nullptr;
   // The outputs this run has written: a run never replaces its own results.
   RunOutputs Outputs;
+  // Where the run records its outputs and the originals it trashed; a
+  // journal not started records nothing.
+  RunJournal Journal;
 
   // The whole treatment of one input file; never throws: every failure
   // becomes a line of Errors.
@@ -93,6 +101,7 @@ class TProcessor {
   bool TransformLosslessly(const std::string& srcFile, const std::string& dstFile, bool preview);
   // Asks before replacing an existing file; false when it must be kept.
   bool ConfirmOverwrite(const std::string& dstFile);
+  class KeptOriginal;
 };
 
 }  // namespace pictavo

@@ -65,6 +65,9 @@ TProcessorThread::TProcessorThread(std::unique_ptr<TProcessor> processor,
   // Outputs of an earlier run of the same processor may be replaced; those
   // of this run, by any of its copies, may not.
   Processor->Outputs.StartRun();
+  if (!options_.keepOriginals) Processor->KeepOriginals = false;
+  if (!options_.journalBox.empty() && Processor->KeepOriginals)
+    Processor->Journal.Start(options_.journalBox);
 }
 
 TProcessorThread::~TProcessorThread() {

@@ -40,6 +40,12 @@ struct RunOptions {
   // The row-band threads one file may use (effects/parallel.h); 0: no cap.
   int threadsPerFile = 0;
   IRunObserver* observer = nullptr;  // not owned; may be null
+  // The box the run is journaled under, so that it can be undone; "" for
+  // none. A processor with KeepOriginals off is never journaled.
+  std::string journalBox;
+  // False turns KeepOriginals off whatever the processor says (the desktop
+  // program's own setting).
+  bool keepOriginals = true;
 };
 
 class TProcessorThread {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/private_trash.h"
 #include "engine/run_host.h"
 #include "imaging/image.h"
 #include "imaging/image_file.h"
