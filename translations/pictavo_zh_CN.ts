@@ -498,6 +498,42 @@ Do you want to continue?</translation>
         <source>Hue and saturation box(&amp;H)</source>
         <translation>灰度和饱和度处理栏(&amp;H)</translation>
     </message>
+    <message>
+        <source>Undo last run</source>
+        <translation>撤销上次处理</translation>
+    </message>
+    <message>
+        <source>There is no run of this box to undo.</source>
+        <translation>此处理栏没有可以撤销的处理。</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>删除 %1</translation>
+    </message>
+    <message>
+        <source>Keep %1: it was changed after the run</source>
+        <translation>保留 %1：处理之后它已被修改</translation>
+    </message>
+    <message>
+        <source>Put back %1 from the trash</source>
+        <translation>从回收站恢复 %1</translation>
+    </message>
+    <message>
+        <source>Put back the original as %1, beside the changed file</source>
+        <translation>将原文件恢复为 %1，放在被修改的文件旁边</translation>
+    </message>
+    <message>
+        <source>Cannot put back %1: it is no longer in the trash</source>
+        <translation>无法恢复 %1：它已不在回收站中</translation>
+    </message>
+    <message>
+        <source>... and %1 more</source>
+        <translation>……另外还有 %1 项</translation>
+    </message>
+    <message>
+        <source>Undo the run of %1 on this box?</source>
+        <translation>撤销此处理栏在 %1 的处理吗？</translation>
+    </message>
 </context>
 <context>
     <name>pictavo::TfmProcessor</name>

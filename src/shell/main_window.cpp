@@ -46,12 +46,16 @@ TfmMain::TfmMain(TSettings& settings, DontAskAgain& confirmations, QWidget* pare
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
       settings_(settings),
       confirmations_(confirmations) {
-  startRun_ = [](const std::string& processorFile, std::vector<std::string> files,
-                 std::unique_ptr<TProcessor> processor, ThinProgressBar* bar, ErrorList* errors) {
+  startRun_ = [this](const std::string& processorFile, std::vector<std::string> files,
+                     std::unique_ptr<TProcessor> processor, ThinProgressBar* bar,
+                     ErrorList* errors) {
+    RunOptions options;
+    options.keepOriginals = settings_.ReadKeepOriginals();
+    options.journalBox = runJournalBox_;
     // The run gets the state the bar and the list draw, never the widgets.
     TProcessorThread::Start(processorFile, std::move(files), std::move(processor),
                             bar ? bar->State() : nullptr, errors ? errors->State() : nullptr,
-                            QtRunHost::Instance(), &QtOverwritePrompt::Instance());
+                            QtRunHost::Instance(), &QtOverwritePrompt::Instance(), options);
   };
   BuildWindow();
   FormCreate();
@@ -124,6 +128,7 @@ void TfmMain::BuildWindow() {
   connect(BoxQuickProcessor, &TPicBoxWindow::receiveFiles, this,
           &TfmMain::BoxQuickProcessorReceiveFiles);
   connect(BoxQuickProcessor, &TPicBoxWindow::mouseUp, this, &TfmMain::BoxResizeMouseUp);
+  connect(BoxQuickProcessor, &TPicBoxWindow::popupRequested, this, &TfmMain::OpenBoxPopup);
   Column->AddBox(BoxQuickProcessor, -9);
   BoxQuickProcessor->show();
 
@@ -134,6 +139,16 @@ void TfmMain::BuildWindow() {
   connect(Remove1, &QAction::triggered, this, [this] {
     if (popupBox_) Remove1Click(popupBox_);
   });
+  BoxPopup->addSeparator();
+  QuickPopup = new QMenu(this);
+  for (QMenu* menu : {BoxPopup, QuickPopup}) {
+    QAction* undo = menu->addAction(tr("Undo last run"));
+    undo->setObjectName(menu == BoxPopup ? QStringLiteral("UndoLastRun1")
+                                         : QStringLiteral("UndoLastRunQuick"));
+    connect(undo, &QAction::triggered, this, [this] {
+      if (popupBox_) UndoLastRunClick(popupBox_);
+    });
+  }
 
   popSize = new QMenu(this);
   for (const char* size : {"100x75", "120x100", "320x240", "640x480", "800x600", "1024x768",
@@ -348,7 +363,8 @@ void TfmMain::ReportError(const QString& message) {
 
 void TfmMain::StartRun(const QString& processorFile, const QStringList& files,
                        std::unique_ptr<TProcessor> processor, ThinProgressBar* bar,
-                       ErrorList* errors) {
+                       ErrorList* errors, const QString& journalBox) {
+  runJournalBox_ = journalBox.toStdString();
   std::vector<std::string> paths;
   paths.reserve(static_cast<std::size_t>(files.size()));
   for (const QString& file : files) paths.push_back(QFile::encodeName(file).toStdString());

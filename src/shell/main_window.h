@@ -121,6 +121,7 @@ class TfmMain : public QWidget {
   QMenu* mnuView = nullptr;
   QMenu* mnuLanguage = nullptr;  // one check item per value of "Language"
   QMenu* BoxPopup = nullptr;
+  QMenu* QuickPopup = nullptr;  // the quick box's: "Undo last run" only
   QMenu* mnuNewBox = nullptr;
   QAction* actCustomBox = nullptr;
   QAction* actResizeBox = nullptr;
@@ -170,8 +171,12 @@ class TfmMain : public QWidget {
   // Removes the boxes from the box file and the column, then saves the layout.
   void RemoveBoxWindows(const std::vector<TPicBoxWindow*>& boxes);
   void OpenBoxPopup(TPicBoxWindow* box, const QPoint& globalPos);
+  // Takes back the box's last run after a question listing what it does.
+  void UndoLastRunClick(TPicBoxWindow* box);
+  // A run journaled under the box's name, so that it can be undone.
   void StartRun(const QString& processorFile, const QStringList& files,
-                std::unique_ptr<TProcessor> processor, ThinProgressBar* bar, ErrorList* errors);
+                std::unique_ptr<TProcessor> processor, ThinProgressBar* bar, ErrorList* errors,
+                const QString& journalBox);
   void ReportError(const QString& message);
   void ReportGeometry();
   void WaitForExposeThenReady();
@@ -181,6 +186,7 @@ class TfmMain : public QWidget {
   DontAskAgain& confirmations_;
   QPointer<TfmShowError> fmShowError_;
   RunStarter startRun_;
+  std::string runJournalBox_;  // the box of the run being started
   QString skin_;
   QPointer<TPicBoxWindow> popupBox_;
   QPointer<TPicBoxWindow> presetBox_;

@@ -105,9 +105,9 @@ void TfmMain::RetireBox(TPicBoxWindow* box) {
 }
 
 void TfmMain::OpenBoxPopup(TPicBoxWindow* box, const QPoint& globalPos) {
-  if (box == BoxQuickProcessor) return;  // the quick box has no pop-up menu
   popupBox_ = box;
-  BoxPopup->popup(globalPos);
+  // The quick box can neither be set up nor removed: its menu only undoes.
+  (box == BoxQuickProcessor ? QuickPopup : BoxPopup)->popup(globalPos);
 }
 
 void TfmMain::Remove1Click(TPicBoxWindow* box) {

@@ -34,7 +34,7 @@ void TfmMain::BoxReceiveFiles(const BoxKind& kind, TPicBoxWindow* box, const QSt
   auto* errors = qobject_cast<ErrorList*>(FindBoxControl(box, QString::fromUtf8(kind.errorList)));
   try {
     if (kind.storeValues) kind.storeValues(*box);
-    StartRun(box->SettingFile(), files, nullptr, bar, errors);
+    StartRun(box->SettingFile(), files, nullptr, bar, errors, box->objectName());
   } catch (const std::exception& e) {
     ReportError(QString::fromUtf8(e.what()));
   }
@@ -64,7 +64,7 @@ void TfmMain::BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringLis
   if (bar) bar->SetTag(0);
   try {
     // No error list: the quick box keeps no errors.
-    StartRun(QString(), files, std::move(processor), bar, nullptr);
+    StartRun(QString(), files, std::move(processor), bar, nullptr, box->objectName());
   } catch (const std::exception& e) {
     ReportError(QString::fromUtf8(e.what()));
   }

@@ -156,7 +156,7 @@ void TfmMain::CustomRun(TPicBoxWindow* quickBox, const QStringList& files) {
                                                     Qt::FindDirectChildrenOnly);
   if (bar) bar->SetTag(0);
   try {
-    StartRun(QString(), files, std::move(processor), bar, nullptr);
+    StartRun(QString(), files, std::move(processor), bar, nullptr, quickBox->objectName());
   } catch (const std::exception& e) {
     ReportError(QString::fromUtf8(e.what()));
   }

@@ -66,6 +66,8 @@ std::string TSettings::ReadLanguage() const {
 void TSettings::WriteLanguage(const std::string& value) {
   IniFile(path_).WriteString(kSection, "Language", value);
 }
+bool TSettings::ReadKeepOriginals() const { return ReadBool("KeepOriginals", true); }
+void TSettings::WriteKeepOriginals(bool value) { WriteBool("KeepOriginals", value); }
 bool TSettings::ReadMinimizeNotification() const { return ReadBool("MinimizeNotification", true); }
 void TSettings::WriteMinimizeNotification(bool value) { WriteBool("MinimizeNotification", value); }
 int TSettings::ReadOpacity() const { return ReadInt("Opacity", 100); }

@@ -39,6 +39,10 @@ class TSettings {
   // "auto", "en" or "zh_CN"; read once at start.
   std::string ReadLanguage() const;
   void WriteLanguage(const std::string& value);
+  // Originals that runs replace or delete go to the trash first (True by
+  // default); False replaces and deletes them for good.
+  bool ReadKeepOriginals() const;
+  void WriteKeepOriginals(bool value);
   bool ReadMinimizeNotification() const;
   void WriteMinimizeNotification(bool value);
   int ReadOpacity() const;

@@ -41,8 +41,9 @@ inline const testing::TempDir kStartupRuntimeDir;
 inline const bool kStartupRuntimeSet =
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(kStartupRuntimeDir.Path().string()));
 
-// A data folder of its own: $PICTAVO_HOME, $XDG_CONFIG_HOME and
-// $XDG_RUNTIME_DIR all point into a temporary folder that goes with it.
+// A data folder of its own: $PICTAVO_HOME, $XDG_CONFIG_HOME,
+// $XDG_RUNTIME_DIR and $XDG_DATA_HOME (the trash of the runs) all point into
+// a temporary folder that goes with it.
 class TempHome {
  public:
   TempHome() {
@@ -56,6 +57,7 @@ class TempHome {
     qputenv("PICTAVO_HOME", Data().toUtf8());
     qputenv("XDG_CONFIG_HOME", Path(QStringLiteral("config")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toUtf8());
+    qputenv("XDG_DATA_HOME", Path(QStringLiteral("share")).toUtf8());
   }
   QString Path(const QString& relative = QString()) const {
     const QString root = QString::fromStdString(dir_.Path().string());
@@ -145,6 +147,7 @@ class MessageBoxAnswer : public QObject {
   bool Seen() const { return seen_; }
   QString Caption() const { return caption_; }
   QString Text() const { return text_; }
+  QString InformativeText() const { return informativeText_; }
   QString CheckBoxText() const { return checkBoxText_; }
   QString ButtonText() const { return buttonText_; }
 
@@ -156,6 +159,7 @@ class MessageBoxAnswer : public QObject {
     seen_ = true;
     caption_ = box->windowTitle();
     text_ = box->text();
+    informativeText_ = box->informativeText();
     if (box->checkBox()) checkBoxText_ = box->checkBox()->text();
     if (tick_ && box->checkBox()) box->checkBox()->setChecked(true);
     if (QAbstractButton* b = box->button(button_)) {
@@ -172,6 +176,7 @@ class MessageBoxAnswer : public QObject {
   bool seen_ = false;
   QString caption_;
   QString text_;
+  QString informativeText_;
   QString checkBoxText_;
   QString buttonText_;  // the caption of the button pressed
 };

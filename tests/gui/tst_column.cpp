@@ -261,12 +261,16 @@ class TstColumn : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QStringList items;
     for (QAction* a : main.BoxPopup->actions()) items << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(items, (QStringList{"设置...", "-", "移除"}));
-    // The quick box has no pop-up menu.
+    QCOMPARE(items, (QStringList{"设置...", "-", "移除", "-", "撤销上次处理"}));
+    // The quick box cannot be set up nor removed: its own menu only undoes.
     QContextMenuEvent onQuick(QContextMenuEvent::Mouse, QPoint(5, 5),
                               main.BoxQuickProcessor->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(main.BoxQuickProcessor, &onQuick);
     QVERIFY(!main.BoxPopup->isVisible());
+    QVERIFY(main.QuickPopup->isVisible());
+    QCOMPARE(main.QuickPopup->actions().size(), 1);
+    QCOMPARE(main.QuickPopup->actions()[0]->text(), QStringLiteral("撤销上次处理"));
+    main.QuickPopup->hide();
     TPicBoxWindow* box1 = main.FindBoxWindow(QStringLiteral("box1"));
     QContextMenuEvent onBox(QContextMenuEvent::Mouse, QPoint(5, 5),
                             box1->mapToGlobal(QPoint(5, 5)));
