@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# End-to-end test of "Undo last run": under Xvfb with openbox, two JPEGs
+# dragged from pcmanfm-qt onto the quick box's rotate-right button are
+# rotated in place, their originals show in the desktop's trash (GIO's
+# trash:/// and pcmanfm-qt's trash view), and the quick box's pop-up item
+# "Undo last run" puts them back byte for byte after its question, of which
+# a screenshot is kept.
+# Usage: undo_quick_box.sh PICTAVO ARTIFACT_FOLDER. Exits 77 (skipped) when a
+# tool is missing. Only processes started here are stopped, by their PID.
+set -uo pipefail
+
+APP=${1:?usage: undo_quick_box.sh PICTAVO [ARTIFACT_FOLDER]}
+ART=${2:-/tmp/pictavo-e2e-artifacts}
+for tool in Xvfb openbox pcmanfm-qt xdotool xwininfo xprop dbus-daemon gio /usr/bin/import \
+            /usr/bin/convert /usr/bin/identify; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -x /usr/libexec/gvfsd ] || { echo "SKIP: gvfs is not installed"; exit 77; }
+[ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
+
+WORK=$(mktemp -d /tmp/pictavo-e2e.XXXXXX)
+mkdir -p "$ART" "$WORK/home" "$WORK/pics" "$WORK/orig" "$WORK/data/Settings"
+install -d -m 700 "$WORK/runtime"
+. "$(dirname "$0")/e2e_lib.sh"
+cleanup() {
+  stop_all
+  mkdir -p "$ART/logs" && cp "$WORK"/*.out "$WORK"/*.err "$ART/logs/" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+size_of() { /usr/bin/identify -format '%w %h' "$1" 2>/dev/null; }
+has_size() { [ "$(size_of "$1")" = "$2" ]; }
+
+# ---------------------------------------------------------------- fixtures
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
+       XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/runtime \
+       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 QT_QPA_PLATFORM=xcb
+unset SESSION_MANAGER
+# Sizes in whole coding blocks, so the lossless turn cuts nothing off.
+/usr/bin/convert -size 64x48 'xc:rgb(255,0,0)' -quality 95 "$WORK/pics/red.jpg"
+/usr/bin/convert -size 64x48 'xc:rgb(0,255,0)' -quality 95 "$WORK/pics/green.jpg"
+cp "$WORK/pics/"*.jpg "$WORK/orig/"
+# The home trash exists, as on any desktop that has ever deleted a file:
+# GIO's trash backend watches a trash folder only if it was there when it
+# started (with pcmanfm-qt, before the run).
+mkdir -p -m 700 "$XDG_DATA_HOME/Trash/files" "$XDG_DATA_HOME/Trash/info"
+
+# ---------------------------------------------------------------- X session
+start_x
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/dbus.addr" >/dev/null 2>&1 &
+PIDS+=($!)
+wait_for 5 test -s "$WORK/dbus.addr" || { echo "FAIL: dbus-daemon did not start"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -1 "$WORK/dbus.addr")
+export DBUS_SESSION_BUS_ADDRESS
+start_openbox
+
+# ---------------------------------------------------------------- pictavo
+APPLOG=$WORK/app.out
+start_bg app "$APP"
+wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; exit 1; }
+sleep 0.5
+read -r QX QY QW QH <<<"$(grep '^GEOM BoxQuickProcessor ' "$APPLOG" | tail -1 | cut -d' ' -f3-)"
+log "quick box at $QX,$QY ${QW}x$QH"
+
+# ---------------------------------------------------------------- rotate both
+start_file_manager "$WORK/pics"
+xdotool windowmove "$FM" 40 200 windowsize "$FM" 640 480
+sleep 1
+read -r FX FY FW FH <<<"$(win_geom "$FM")"
+REGION="$FX $((FY + 60)) $FW $((FH - 60))"
+wait_for 20 find_colour 'rgb(255,0,0)' $REGION || { bad "thumbnails not found"; exit 1; }
+RED=$(find_colour 'rgb(255,0,0)' $REGION)
+GREEN=$(find_colour 'rgb(0,255,0)' $REGION)
+xdotool mousemove $RED click 1 sleep 0.3 keydown ctrl mousemove $GREEN click 1 sleep 0.2 keyup ctrl sleep 0.3
+xdnd_drag $GREEN $((QX + 26 + 12)) $((QY + 12))
+ASK=$(timeout 15 xdotool search --sync --onlyvisible --name 'Rotate Right' | head -1)
+[ -n "$ASK" ] && xdotool windowactivate --sync "$ASK" key --clearmodifiers Return || bad "no rotate question"
+if wait_for 20 has_size "$WORK/pics/red.jpg" "48 64" && wait_for 10 has_size "$WORK/pics/green.jpg" "48 64"
+then ok "both photos rotated in place"
+else bad "rotate: red is $(size_of "$WORK/pics/red.jpg"), green $(size_of "$WORK/pics/green.jpg")"; fi
+
+# ---------------------------------------------------------------- the desktop's trash
+if gio list -a trash::orig-path trash:/// >"$WORK/trash.list" 2>"$WORK/gio.err" &&
+   grep -q "orig-path=$WORK/pics/red.jpg" "$WORK/trash.list" &&
+   grep -q "orig-path=$WORK/pics/green.jpg" "$WORK/trash.list"
+then ok "GIO's trash:/// lists both originals with their paths"
+else bad "trash:/// lists [$(tr '\n' ' ' <"$WORK/trash.list")] $(cat "$WORK/gio.err")"; fi
+xdotool windowactivate --sync "$FM" key --clearmodifiers ctrl+l sleep 0.3 \
+        type --delay 30 'trash:///'
+xdotool key --clearmodifiers Return
+if wait_for 15 sh -c "xdotool getwindowname $FM | grep -q Trash"; then
+  ok "pcmanfm-qt opened its trash view"
+else
+  bad "pcmanfm-qt's window is '$(xdotool getwindowname "$FM")'"
+fi
+sleep 2
+/usr/bin/import -window root "$ART/undo-trash-view.png"
+# The originals are landscape, the rotated files portrait: the trash view's
+# red and green thumbnails are the originals (when it draws thumbnails).
+if wait_for 15 find_colour 'rgb(255,0,0)' $REGION && find_colour 'rgb(0,255,0)' $REGION >/dev/null; then
+  ok "the trash view shows the red and the green original"
+else
+  bad "no thumbnails of the originals in the trash view"
+fi
+
+# ---------------------------------------------------------------- undo
+xdotool mousemove $((QX + 25)) $((QY + 10)) click 3  # between two buttons of the quick box
+sleep 0.8
+xdotool mousemove_relative 20 10 click 1             # the menu's only item
+QUESTION=$(timeout 15 xdotool search --sync --onlyvisible --name 'Undo last run' | head -1)
+if [ -n "$QUESTION" ]; then
+  ok "the undo question came up"
+  sleep 0.5
+  /usr/bin/import -window root "$ART/undo-question-screen.png"
+  read -r UX UY UW UH <<<"$(win_geom "$QUESTION")"
+  /usr/bin/import -window root -crop "$((UW + 20))x$((UH + 40))+$((UX - 10))+$((UY - 30))" \
+    "$ART/undo-question.png"
+  xdotool windowactivate --sync "$QUESTION" key --clearmodifiers Return
+else
+  bad "no undo question"
+  /usr/bin/import -window root "$ART/undo-no-question.png"
+fi
+if wait_for 15 cmp -s "$WORK/pics/red.jpg" "$WORK/orig/red.jpg" &&
+   wait_for 5 cmp -s "$WORK/pics/green.jpg" "$WORK/orig/green.jpg"; then
+  ok "both originals are back byte for byte"
+else
+  bad "after the undo: red $(size_of "$WORK/pics/red.jpg"), green $(size_of "$WORK/pics/green.jpg")"
+fi
+[ "$(ls "$WORK/pics")" = "$(printf 'green.jpg\nred.jpg')" ] && ok "nothing else left beside them" \
+  || bad "pics holds [$(ls "$WORK/pics" | tr '\n' ' ')]"
+gio list trash:/// 2>/dev/null | grep -q . && bad "the trash still holds [$(gio list trash:/// | tr '\n' ' ')]" \
+  || ok "the trash gave the originals back"
+
+xdotool windowactivate --sync "$(xdotool search --onlyvisible --name 'Edit pictures in one drag' | head -1)" \
+  key --clearmodifiers alt+F4
+wait_for 10 sh -c "! kill -0 $PID_app" || bad "pictavo did not close"
+log "screenshots in $ART"
+finish
