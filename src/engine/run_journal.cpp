@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -197,7 +198,13 @@ void RunJournal::Start(const std::string& box) {
 }
 
 void RunJournal::Output(const std::string& path) {
-  if (state_) Append(Line({state_->id, "out", path, FileStamp(path)}));
+  if (!state_) return;
+  // The file as the trash names what it replaced: absolute, whatever the
+  // folder the run was started in, and a link's target (the file written).
+  std::error_code ec;
+  std::string written = std::filesystem::weakly_canonical(path, ec).string();
+  if (ec || written.empty()) written = std::filesystem::absolute(path, ec).string();
+  Append(Line({state_->id, "out", written, FileStamp(written)}));
 }
 
 void RunJournal::Trashed(const TrashedFile& trashed) {

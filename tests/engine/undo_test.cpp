@@ -189,6 +189,23 @@ TEST_F(UndoTest, AnEditedOutputStaysAndTheOriginalComesBackBesideIt) {
   EXPECT_EQ(ReadFile(b), original);
 }
 
+// Paths through a linked folder, or relative to the folder the run started
+// in, name the same places as the trash's absolute ones.
+TEST_F(UndoTest, LinkedAndRelativePathsAreUndoneInPlace) {
+  const std::string a = Jpeg("a.jpg"), b = Jpeg("b.jpg");
+  const std::string original = ReadFile(a);
+  fs::create_directory_symlink(pics, dir / "link");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path());
+  Run(Rotator(), {"link/a.jpg", pics + "/../" + fs::path(pics).filename().string() + "/b.jpg"});
+  fs::current_path("/");
+  EXPECT_TRUE(UndoLast().errors.empty());
+  fs::current_path(before);
+  EXPECT_EQ(ReadFile(a), original);
+  EXPECT_EQ(ReadFile(b), original);
+  EXPECT_EQ(std::distance(fs::directory_iterator(pics), {}), 2);  // nothing beside them
+}
+
 TEST_F(UndoTest, UndoTakesTheLastRunOfItsBoxOnly) {
   const std::string a = Jpeg("a.jpg"), b = Jpeg("b.jpg");
   const std::string original = ReadFile(a);
