@@ -52,6 +52,19 @@ Point PlaceByPosition(std::string_view name, int W, int H, int w, int h, int dx,
   return {};
 }
 
+const NamedPosition* FindPosition(std::string_view name) {
+  for (const NamedPosition& p : PositionNames)
+    if (name == p.Name) return &p;
+  return nullptr;
+}
+
+Point OffsetsForPlace(std::string_view name, int W, int H, int w, int h, int x, int y) {
+  // The forward rule at offsets 0 is where the object sits without them.
+  if (!FindPosition(name)) return {};
+  const Point origin = PlaceByPosition(name, W, H, w, h, 0, 0);
+  return {SaturateToInt(int64_t{x} - origin.x), SaturateToInt(int64_t{y} - origin.y)};
+}
+
 // ---------------------------------------------------------------- layer merge
 
 namespace {

@@ -45,6 +45,14 @@ struct Point {
 // offsets.
 Point PlaceByPosition(std::string_view name, int W, int H, int w, int h, int dx, int dy);
 
+// The reverse: the offsets (dx, dy) with which PlaceByPosition puts a w x h
+// object at (x, y) on a W x H picture; (0, 0) for a name that is no
+// position.
+Point OffsetsForPlace(std::string_view name, int W, int H, int w, int h, int x, int y);
+
+// The row of PositionNames called `name` exactly, or nullptr.
+const NamedPosition* FindPosition(std::string_view name);
+
 // A layer or object transparency from an "Opacity" percent:
 // Round(percent * 255 / 100), limited to 0..255.
 uint8_t TransparencyOfPercent(int percent);

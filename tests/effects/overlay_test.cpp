@@ -61,6 +61,44 @@ TEST(Placement, HalvingTruncatesTowardZero) {
   EXPECT_EQ(PlaceByPosition("Center", 101, 50, 0, 0, 0, 0), (Point{50, 25}));
 }
 
+TEST_P(Placement, OffsetsComputedBackPlaceTheObjectWhereItWas) {
+  // The reverse of the placement gives back the offsets it was placed with;
+  // for an unknown name it gives (0, 0).
+  const PlaceCase& c = GetParam();
+  const bool known = FindPosition(c.name) != nullptr;
+  EXPECT_EQ(OffsetsForPlace(c.name, 100, 80, 30, 20, c.x, c.y),
+            known ? (Point{3, -4}) : (Point{0, 0}));
+}
+
+TEST(Placement, ReverseEdgeCases) {
+  struct Case {
+    const char* name;
+    int W, H, w, h, x, y;
+    Point offsets;
+  } cases[] = {
+      // 100 x 50 at the bottom right of 400 x 193 sits at (300, 143); a drag
+      // to 290 is an X offset of -10.
+      {"Bottom Right", 400, 193, 100, 50, 300, 143, {0, 0}},
+      {"Bottom Right", 400, 193, 100, 50, 290, 143, {-10, 0}},
+      // (400 - 101) div 2 = 149.
+      {"Center", 400, 193, 101, 50, 149, 71, {0, 0}},
+      {"Center", 400, 193, 101, 50, 159, 60, {10, -11}},
+      // Larger than the area: the halving truncates toward zero.
+      {"Center", 10, 10, 15, 13, -2, -1, {0, 0}},
+      {"Top Left", 400, 193, 100, 50, -5, 7, {-5, 7}},
+      {"", 400, 193, 100, 50, 290, 143, {0, 0}},
+      {"bottom right", 400, 193, 100, 50, 290, 143, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OffsetsForPlace(c.name, c.W, c.H, c.w, c.h, c.x, c.y), c.offsets) << c.name;
+    if (FindPosition(c.name))
+      EXPECT_EQ(PlaceByPosition(c.name, c.W, c.H, c.w, c.h, c.offsets.x, c.offsets.y),
+                (Point{c.x, c.y}))
+          << c.name;
+  }
+  EXPECT_EQ(PlaceByPosition("Center", 400, 193, 101, 50, 7, 0).x, 149 + 7);
+}
+
 TEST(Placement, NamesAreListedInTheEditorsOrder) {
   const char* expected[] = {"Center", "Top Left",    "Top Center",    "Top Right",   "Left",
                             "Right",  "Bottom Left", "Bottom Center", "Bottom Right"};
