@@ -232,6 +232,13 @@ brightness and contrast</source>
     </message>
 </context>
 <context>
+    <name>DontAskAgain</name>
+    <message>
+        <source>Do not ask me again</source>
+        <translation>Do not ask me again</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>Automatic (desktop language)</source>
@@ -289,10 +296,18 @@ brightness and contrast</source>
     </message>
 </context>
 <context>
-    <name>DontAskAgain</name>
+    <name>QObject</name>
     <message>
-        <source>Do not ask me again</source>
-        <translation>Do not ask me again</translation>
+        <source>Preset files (*.bps)</source>
+        <translation>预置文件 (*.bps)</translation>
+    </message>
+    <message>
+        <source>Pictures (%1)</source>
+        <translation>图片 (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
     </message>
 </context>
 <context>
@@ -533,6 +548,33 @@ Do you want to continue?</translation>
     <message>
         <source>Undo the run of %1 on this box?</source>
         <translation>撤销此处理栏在 %1 的处理吗？</translation>
+    </message>
+</context>
+<context>
+    <name>pictavo::TfmProcPreview</name>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>原始</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Show the original</source>
+        <translation>显示原图</translation>
+    </message>
+    <message>
+        <source>Smooth</source>
+        <translation>平滑</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1060,6 +1102,58 @@ Please specify a description</translation>
     <message>
         <source>Y2</source>
         <translation>Y2</translation>
+    </message>
+    <message>
+        <source>Save as preset</source>
+        <translation>保存为预置</translation>
+    </message>
+    <message>
+        <source>Load preset</source>
+        <translation>载入预置</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>预览</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>原图</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>结果</translation>
+    </message>
+    <message>
+        <source>Update preview</source>
+        <translation>更新预览</translation>
+    </message>
+    <message>
+        <source>Large preview window</source>
+        <translation>大预览窗</translation>
+    </message>
+    <message>
+        <source>Load a picture for the preview</source>
+        <translation>载入用于预览的图片</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>前一</translation>
+    </message>
+    <message>
+        <source> Next</source>
+        <translation> 后一</translation>
+    </message>
+    <message>
+        <source>Unable to generate the preview of </source>
+        <translation>Unable to generate the preview of </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Drag picture files onto this window to preview the result</source>
+        <translation>拖动图片文件到此窗口以预览结果</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -565,22 +566,26 @@ QWidget* TfmProcessor::BuildTextPage(PageTable& table) {
   antiAlias->setChecked(true);
   auto* position = Named(new QComboBox(page), "cbbTextPos");
   FillPositions(*position);
-  grid->addWidget(txtText_, 0, 0, 1, 5);
+  // Three rows of settings under the memo leave room for the text's
+  // placement preview below them.
+  auto* offsets = new QHBoxLayout;
+  offsets->addWidget(new QLabel(tr("X-Y offset"), page));
+  offsets->addWidget(xOff);
+  offsets->addWidget(yOff);
+  offsets->addWidget(new QLabel(tr("Position"), page));
+  offsets->addWidget(position, 1);
+  grid->addWidget(txtText_, 0, 0, 1, 6);
   grid->addWidget(alignLeft, 1, 0);
   grid->addWidget(alignCenter, 1, 1);
   grid->addWidget(alignRight, 1, 2);
-  grid->addWidget(font, 1, 3, 1, 2);
-  grid->addWidget(new QLabel(tr("Text colour"), page), 2, 0, 1, 3);
-  grid->addWidget(textColor, 2, 3, 1, 2);
-  grid->addWidget(new QLabel(tr("Opacity"), page), 3, 0, 1, 2);
-  grid->addWidget(opacity, 3, 2, 1, 3);
-  grid->addWidget(shadow, 4, 0, 1, 2);
-  grid->addWidget(antiAlias, 4, 2, 1, 3);
-  grid->addWidget(new QLabel(tr("X-Y offset"), page), 5, 0, 1, 2);
-  grid->addWidget(xOff, 5, 2);
-  grid->addWidget(yOff, 5, 3, 1, 2);
-  grid->addWidget(new QLabel(tr("Position"), page), 6, 0, 1, 2);
-  grid->addWidget(position, 6, 2, 1, 3);
+  grid->addWidget(font, 1, 3);
+  grid->addWidget(new QLabel(tr("Text colour"), page), 1, 4);
+  grid->addWidget(textColor, 1, 5);
+  grid->addWidget(new QLabel(tr("Opacity"), page), 2, 0, 1, 2);
+  grid->addWidget(opacity, 2, 2, 1, 2);
+  grid->addWidget(shadow, 2, 4);
+  grid->addWidget(antiAlias, 2, 5);
+  grid->addLayout(offsets, 3, 0, 1, 6);
   grid->setRowStretch(0, 1);
   connect(alignments, &QButtonGroup::idClicked, this, [this](int id) {
     TextBox.alignment = id;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,11 +16,13 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <numeric>
 
 #include "editor/help_topics.h"
+#include "editor/proc_preview.h"
 #include "effects/effect_table.h"
 #include "engine/processor.h"
 
@@ -36,12 +39,6 @@ constexpr std::array<int, TImageProcs::kCount> kPageImages = {0, 2, 9, 5, 6, 1, 
 
 constexpr int kUseBoxTag = 999;
 constexpr int kImageRole = Qt::UserRole;
-
-int EffectIndex(std::string_view name) {
-  for (std::size_t i = 0; i < EffectTable.size(); ++i)
-    if (EffectTable[i].Name == name) return static_cast<int>(i);
-  return -1;
-}
 
 // A small icon per image index: a coloured tile with the effect's initial.
 QIcon ProcIcon(int imageIndex, const QString& caption) {
@@ -63,6 +60,12 @@ QIcon ProcIcon(int imageIndex, const QString& caption) {
 
 }  // namespace
 
+int TfmProcessor::EffectIndex(std::string_view name) {
+  for (std::size_t i = 0; i < EffectTable.size(); ++i)
+    if (EffectTable[i].Name == name) return static_cast<int>(i);
+  return -1;
+}
+
 TfmProcessor::TfmProcessor(QWidget* parent)
     : QDialog(parent), ownProcessor_(std::make_unique<TProcessor>()) {
   setObjectName(QStringLiteral("fmProcessor"));
@@ -80,7 +83,15 @@ TfmProcessor::TfmProcessor(QWidget* parent)
 TfmProcessor::~TfmProcessor() = default;
 
 void TfmProcessor::BuildWindow() {
-  auto* layout = new QVBoxLayout(this);
+  // The editor's own part keeps its width; the preview panel beside it
+  // shows when the window is widened.
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto* body = new QWidget(this);
+  body->setFixedWidth(kEditorWidth);
+  outer->addWidget(body);
+  auto* layout = new QVBoxLayout(body);
   layout->setContentsMargins(6, 6, 6, 6);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -119,26 +130,45 @@ void TfmProcessor::BuildWindow() {
   procLayout->addWidget(PageProcessor, 1);
   BuildEffectPages();
   PageControl1->addTab(tabProcessor, tr("Image processing"));
+  BuildPlacementPreviews();
   layout->addWidget(PageControl1, 1);
 
   auto* buttons = new QHBoxLayout;
   BitBtn1 = new QPushButton(tr("Help"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+  btnLoadPreset = new QPushButton(tr("Load preset"), this);
+  btnLoadPreset->setObjectName(QStringLiteral("btnLoadPreset"));
+  btnSavePreset = new QPushButton(tr("Save as preset"), this);
+  btnSavePreset->setObjectName(QStringLiteral("btnSavePreset"));
   btnOK = new QPushButton(tr("OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
   btnOK->setDefault(true);
   Button2 = new QPushButton(tr("Cancel"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   buttons->addWidget(BitBtn1);
+  buttons->addWidget(btnLoadPreset);
+  buttons->addWidget(btnSavePreset);
   buttons->addStretch(1);
+  Image18 = new QLabel(this);
+  Image18->setObjectName(QStringLiteral("Image18"));
+  Image18->setPixmap(MagnifierIcon().pixmap(16, 16));
+  Label22 = new QLabel(tr("Drag picture files onto this window to preview the result"), this);
+  Label22->setObjectName(QStringLiteral("Label22"));
+  Label22->setWordWrap(true);
+  buttons->addWidget(Image18);
+  buttons->addWidget(Label22, 2);
   buttons->addWidget(btnOK);
   buttons->addWidget(Button2);
   layout->addLayout(buttons);
-  setFixedSize(580, 447);
+  outer->addWidget(BuildPreviewPanel(), 0, Qt::AlignTop);
+  outer->addStretch(1);
+  setFixedSize(kEditorWidth, 447);
 
   connect(btnOK, &QPushButton::clicked, this, &TfmProcessor::btnOKClick);
   connect(Button2, &QPushButton::clicked, this, &TfmProcessor::Button2Click);
   connect(BitBtn1, &QPushButton::clicked, this, &TfmProcessor::BitBtn1Click);
+  connect(btnLoadPreset, &QPushButton::clicked, this, &TfmProcessor::btnLoadPresetClick);
+  connect(btnSavePreset, &QPushButton::clicked, this, &TfmProcessor::btnSavePresetClick);
   connect(btnPriorityUp, &QPushButton::clicked, this, &TfmProcessor::btnPriorityUpClick);
   connect(btnPriorityDown, &QPushButton::clicked, this, &TfmProcessor::btnPriorityDownClick);
   connect(lstProcs, &QListWidget::itemChanged, this, &TfmProcessor::lstProcsChange);
@@ -178,12 +208,19 @@ void TfmProcessor::showEvent(QShowEvent* event) {
 
 void TfmProcessor::FormShow() {
   if (Tag == kOneRun) btnOK->setText(tr("Process"));
+  setAcceptDrops(Tag == kEditCustomBox);
   ShowGeneralPage();
   FillProcList();
   LoadFromProcessor();
   if (lstProcs->count() > 0) lstProcs->setCurrentRow(0);
   tmrControlStatusTimer();
   tmrControlStatus->start();
+  // Samples given before the window showed are previewed now that the
+  // controls hold the processor.
+  if (previewPending_) {
+    previewPending_ = false;
+    UpdatePreview(PreviewIndex);
+  }
 }
 
 void TfmProcessor::closeEvent(QCloseEvent* event) {
@@ -193,6 +230,8 @@ void TfmProcessor::closeEvent(QCloseEvent* event) {
 
 void TfmProcessor::done(int result) {
   tmrControlStatus->stop();
+  QFile::remove(PreviewFileName());
+  if (fmProcPreview) fmProcPreview->hide();
   QDialog::done(result);
 }
 
@@ -356,6 +395,13 @@ void TfmProcessor::tmrControlStatusTimer() {
   txtDescription->setVisible(description);
   lblDesc->setVisible(description);
   PageControl1->setTabVisible(PageControl1->indexOf(tabProcessor), Tag != kEditFixedBox);
+
+  btnLoadPreset->setVisible(Tag != kEditFixedBox);
+  btnSavePreset->setVisible(Tag != kEditFixedBox);
+  btnPreview->setVisible(Tag != kEditFixedBox);
+  Image18->setVisible(Tag != kOneRun);
+  Label22->setVisible(Tag != kOneRun);
+  PreviewPanelStatus();
 
   const int k = SelectedIndex();
   btnPriorityUp->setEnabled(k > 0);

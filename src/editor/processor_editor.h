@@ -5,15 +5,18 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QIcon>
 #include <QRect>
 #include <QStringList>
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "editor/page_rows.h"
 #include "engine/image_proc.h"
 #include "imaging/colors.h"
+#include "imaging/image.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,10 +30,14 @@ class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
+class QToolButton;
 
 namespace pictavo {
 
 class TProcessor;
+class PictureView;
+class PlacementView;
+class TfmProcPreview;
 
 // The editor's modes, kept in its Tag.
 enum EditorMode : int {
@@ -42,6 +49,13 @@ enum EditorMode : int {
 // The help topics of the editor's help button.
 inline constexpr int kHelpProcessor = 120;
 inline constexpr int kHelpFixedBox = 130;
+
+// The picture of the large preview button and of the drop hint.
+QIcon MagnifierIcon();
+
+// Client widths of the editor with the preview panel closed and open.
+inline constexpr int kEditorWidth = 580;
+inline constexpr int kEditorWidthWithPreview = 753;
 
 class TfmProcessor : public QDialog {
   Q_OBJECT
@@ -58,7 +72,6 @@ class TfmProcessor : public QDialog {
   // The sample pictures (mode 1: the dropped files).
   QStringList PreviewFiles;
   int PreviewIndex = 0;
-  void SetPreviewFiles(const QStringList& files) { PreviewFiles = files; }
   // The window's own processor, for a caller to put back.
   TProcessor* OwnProcessor() const { return ownProcessor_.get(); }
 
@@ -100,6 +113,46 @@ class TfmProcessor : public QDialog {
   void Button5Click();
   void btnConfigureClick();
 
+  // Preview (preview_panel.cpp). The samples become `files` and the first
+  // is previewed (once the window shows, when it is not shown yet).
+  void SetPreviewFiles(const QStringList& files);
+  // Runs the processor as the controls stand on sample `index` into
+  // PreviewFileName and shows the sample and the result.
+  void UpdatePreview(int index);
+  void ShowLargePreview();
+  // "Preview.jpg" in the temporary folder of the data folder.
+  static QString PreviewFileName();
+  // Widens the window to show the preview panel, or narrows it.
+  void SetClientWidth(int width);
+  void btnPreviewClick();
+  void btnUpdatePreviewClick();
+  void btnLargePreviewClick();
+  void btnPrevClick(int tag);
+  void SpeedButton4Click();
+  void WMDropFiles(const QStringList& paths);
+
+  // Placement previews (placement_previews.cpp).
+  void PlaceWatermark();
+  void PlaceText();
+  void RefreshTextObject();
+  void RefreshShadowSample();
+  void txtImageFileChange();
+  void cbImgShadowClick();
+  void tbImgOpacityChange();
+  void cbbImgPosChange();
+  void ImgEnImageLayerNotify();
+  void cbbTextPosChange();
+  void ImgEnTextObjectMoveResize(QPoint delta);
+  void ImgEnTextVectorialChanged();
+  void cbUseShadowClick();
+  PlacementView* ImgEnImage = nullptr;
+  PlacementView* ImgEnText = nullptr;
+  PictureView* ImgEnShadow = nullptr;
+
+  // Presets (presets.cpp).
+  void btnSavePresetClick();
+  void btnLoadPresetClick();
+
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
   QWidget* tabProcessor = nullptr;
@@ -110,7 +163,25 @@ class TfmProcessor : public QDialog {
   QPushButton* BitBtn1 = nullptr;
   QPushButton* btnPriorityUp = nullptr;
   QPushButton* btnPriorityDown = nullptr;
+  QPushButton* btnLoadPreset = nullptr;
+  QPushButton* btnSavePreset = nullptr;
   QTimer* tmrControlStatus = nullptr;
+
+  // Preview panel.
+  QToolButton* btnPreview = nullptr;
+  QWidget* TabControl1 = nullptr;
+  PictureView* ImgSrc = nullptr;
+  PictureView* imgResult = nullptr;
+  QPushButton* btnUpdatePreview = nullptr;
+  QToolButton* btnLargePreview = nullptr;
+  QToolButton* SpeedButton4 = nullptr;
+  QLineEdit* txtFileName = nullptr;
+  QPushButton* btnPrev = nullptr;
+  QLineEdit* txtImgFilePos = nullptr;
+  QPushButton* btnNext = nullptr;
+  QLabel* Image18 = nullptr;
+  QLabel* Label22 = nullptr;
+  TfmProcPreview* fmProcPreview = nullptr;
 
   // General page.
   QCheckBox* cbCreateBox = nullptr;
@@ -134,11 +205,18 @@ class TfmProcessor : public QDialog {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void done(int result) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  // The row of an effect in the effect table, which is also its page's.
+  static int EffectIndex(std::string_view name);
   void BuildWindow();
   QWidget* BuildGeneralPage();
   void BuildEffectPages();
+  QWidget* BuildPreviewPanel();
+  void BuildPlacementPreviews();
+  void PreviewPanelStatus();
   // One builder per effect page; each fills the page and its table.
   QWidget* BuildRotatePage(PageTable& table);
   QWidget* BuildBCPage(PageTable& table);
@@ -169,6 +247,9 @@ class TfmProcessor : public QDialog {
   std::array<PageTable, TImageProcs::kCount> pageTables_;
   QPlainTextEdit* txtText_ = nullptr;
   bool shown_ = false;
+  bool previewPending_ = false;  // samples given before the window showed
+  Image watermark_;              // the watermark picture as loaded, without shadow
+  Image dropShadowSample_;       // the Shadow page's sample picture (imgDropShadow)
 };
 
 }  // namespace pictavo

@@ -139,13 +139,15 @@ void TfmMain::btnSettingClick(QWidget* image) {
 
 void TfmMain::CustomRun(TPicBoxWindow* quickBox, const QStringList& files) {
   TfmProcessor editor(this);
-  editor.SetPreviewFiles(files);
   editor.Tag = kOneRun;
   // The run gets a processor of its own; the editor's goes back before it
   // is freed.
   auto processor = std::make_unique<TProcessor>();
   TProcessor* own = editor.Processor;
   editor.Processor = processor.get();
+  // The dropped files are the samples, previewed with the panel open.
+  editor.SetPreviewFiles(files);
+  editor.SetClientWidth(kEditorWidthWithPreview);
   const bool ok = editor.exec() == QDialog::Accepted;
   const bool createBox = editor.cbCreateBox->isChecked();
   editor.Processor = own;

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "../editor/editor_support.h"
+#include "editor/picture_view.h"
 #include "editor/processor_editor.h"
 #include "engine/processor.h"
 #include "gui_support.h"
@@ -202,9 +203,13 @@ class TstBoxEditor : public QObject {
     const QString picture = MakePicture(home_->Path(QStringLiteral("a.png")), 4, 2);
     int mode = -1;
     QString okCaption;
+    int width = 0, resultWidth = 0;
     ModalWatcher watcher(AnswerEditor(
-        [createBox, &okCaption](TfmProcessor& e) {
+        [createBox, &okCaption, &width, &resultWidth](TfmProcessor& e) {
           okCaption = e.btnOK->text();
+          // The dropped files are the samples, previewed with the panel open.
+          width = e.width();
+          resultWidth = e.imgResult->Picture().Width();
           e.cbCreateBox->setChecked(createBox);
           e.txtDescription->setText(QStringLiteral("once"));
           e.SetProcPageEnabled(QStringLiteral("Resize"), true);
@@ -213,6 +218,8 @@ class TstBoxEditor : public QObject {
     main_->CustomRun(main_->BoxQuickProcessor, {picture});
     QCOMPARE(mode, int(kOneRun));
     QCOMPARE(okCaption, QStringLiteral("Process"));
+    QCOMPARE(width, kEditorWidthWithPreview);
+    QCOMPARE(resultWidth, 4);
     QCOMPARE(runs_->size(), std::size_t(ok ? 1 : 0));
     QCOMPARE(main_->FindBoxWindow(QStringLiteral("box1")) != nullptr, ok && createBox);
     if (!ok) return;
