@@ -250,7 +250,13 @@ class TstQuickBox : public QObject {
         editor->Button2Click();
       }
     });
-    DropFiles(quick_, {QStringLiteral("/p/a.jpg")}, At("imgCustomBox"));
+    // A picture that exists: the editor previews the dropped files, and a
+    // missing one would rightly report that it cannot be read.
+    const QString picture = home_->Path(QStringLiteral("custom.png"));
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+    DropFiles(quick_, {picture}, At("imgCustomBox"));
     QVERIFY(editorShown);
     QTest::qWait(50);
     QVERIFY(!watch.Seen());
