@@ -13,7 +13,7 @@ packages=(
   # desktop program, Chinese captions, translations (lupdate/lrelease, Qt's own in Chinese)
   qt6-base-dev fonts-wqy-zenhei qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # tests and benchmarks
-  libgtest-dev libbenchmark-dev xvfb xdotool x11-utils openbox dbus pcmanfm-qt imagemagick
+  libgtest-dev libbenchmark-dev xvfb xdotool x11-utils openbox trayer dbus pcmanfm-qt imagemagick desktop-file-utils
   # the trash view of pcmanfm-qt (trash:/// through GIO) in the undo end-to-end test
   gvfs libglib2.0-bin
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizers

@@ -311,6 +311,29 @@ brightness and contrast</source>
     </message>
 </context>
 <context>
+    <name>pictavo::TfmAbout</name>
+    <message>
+        <source>About Pictavo</source>
+        <translation>关于 Pictavo</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>版本 %1</translation>
+    </message>
+    <message>
+        <source>Edit pictures in batches by drag and drop.</source>
+        <translation>拖放即可批量处理图片.</translation>
+    </message>
+    <message>
+        <source>Built with:</source>
+        <translation>使用的程序库:</translation>
+    </message>
+    <message>
+        <source>Licence: none published yet. The program comes with no warranty.</source>
+        <translation>许可证: 尚未发布. 本程序不提供任何担保.</translation>
+    </message>
+</context>
+<context>
     <name>pictavo::TfmConfigFormat</name>
     <message>
         <source>Configure image format</source>
@@ -548,6 +571,93 @@ Do you want to continue?</translation>
     <message>
         <source>Undo the run of %1 on this box?</source>
         <translation>撤销此处理栏在 %1 的处理吗？</translation>
+    </message>
+    <message>
+        <source>Ask remembered questions again</source>
+        <translation>重新询问已记住的问题</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Window opacity</source>
+        <translation>窗口不透明</translation>
+    </message>
+    <message>
+        <source>Enable or disable the hints</source>
+        <translation>启用/禁用提示信息</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>总在最前</translation>
+    </message>
+    <message>
+        <source>Adjust the window size to newly added boxes</source>
+        <translation>自动调整窗口尺寸以适应新添加的处理栏</translation>
+    </message>
+    <message>
+        <source>Auto hide</source>
+        <translation>自动隐藏</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Pictavo help</source>
+        <translation>Pictavo 帮助</translation>
+    </message>
+    <message>
+        <source>Visit the home page...</source>
+        <translation>访问主页...</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Every question answered with &quot;Do not ask me again&quot; will be asked again.</source>
+        <translation>所有以“不再询问”回答过的问题将重新询问.</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>This desktop has no notification area, so Pictavo cannot hide there. The window stays on screen; to end the program, use the close button.</source>
+        <translation>此桌面没有系统栏通知区, Pictavo 无法隐藏到那里. 窗口将留在屏幕上; 要退出程序, 请使用关闭按钮.</translation>
+    </message>
+</context>
+<context>
+    <name>pictavo::TfmMinimize</name>
+    <message>
+        <source>Note: minimised to the notification area</source>
+        <translation>提示: 最小化到系统栏通知区</translation>
+    </message>
+    <message>
+        <source>The Pictavo window will be minimised to the notification area. To restore it, click the Pictavo icon in the notification area.</source>
+        <translation>Pictavo 窗口将最小化到系统栏通知区. 要还原窗口,请点击系统栏通知区的 Pictavo 图标.</translation>
+    </message>
+    <message>
+        <source>Do not show this note again</source>
+        <translation>不再显示此提示</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -1262,6 +1372,57 @@ Do you want to save it?</translation>
     <message>
         <source>Total Error: </source>
         <translation>Total Error: </translation>
+    </message>
+</context>
+<context>
+    <name>pictavo::TfmWelcome</name>
+    <message>
+        <source>Welcome to Pictavo</source>
+        <translation>欢迎使用 Pictavo</translation>
+    </message>
+    <message>
+        <source>Getting started</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Auto hide</source>
+        <translation>自动隐藏</translation>
+    </message>
+    <message>
+        <source>By default the Pictavo window hides itself 5 seconds after the mouse leaves it.</source>
+        <translation>默认情况下, Pictavo 窗口会在鼠标离开窗口 5 秒后自动隐藏.</translation>
+    </message>
+    <message>
+        <source>To bring it back, move the mouse near where Pictavo is hidden, or click its icon in the notification area.</source>
+        <translation>要显示回来, 移动鼠标到 Pictavo  隐藏的区域附近, 或点击系统栏通知区图标.</translation>
+    </message>
+    <message>
+        <source>Pictavo tray icon</source>
+        <translation>Pictavo 系统栏图标</translation>
+    </message>
+    <message>
+        <source>You can switch auto hide off by unchecking it in the right-click menu of the tray icon.</source>
+        <translation>您可以在系统栏图标的右键菜单中通过取消选择自动隐藏来禁用窗口的自动隐藏.</translation>
+    </message>
+    <message>
+        <source>How to use Pictavo?</source>
+        <translation>如何使用 Pictavo ?</translation>
+    </message>
+    <message>
+        <source>Using Pictavo is very simple: select pictures in the file manager or a photo browser and drag them onto a box of the Pictavo window. For example, to resize pictures, drag them onto the resize box.</source>
+        <translation>使用 Pictavo 非常简单, 您只需从资源管理器或照片浏览器中选择并拖动到 Pictavo 窗口中的处理栏上即可, 比如:您想调整图片大小,只需拖动图片到重调尺寸处理栏面板上即可.</translation>
+    </message>
+    <message>
+        <source>Click here to learn more about using Pictavo</source>
+        <translation>点击此处了解更多的 Pictavo 使用方法</translation>
+    </message>
+    <message>
+        <source>Do not show this message again</source>
+        <translation>不再提示此消息</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 </TS>

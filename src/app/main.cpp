@@ -1,5 +1,6 @@
 // pictavo: the desktop program's entry, in the order of start-up.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include "platform/data_folder.h"
 #include "platform/error.h"
 #include "platform/single_instance.h"
+#include "shell/box_icons.h"
+#include "shell/instance_wake.h"
 #include "shell/main_window.h"
 #include "shell/qt_run_host.h"
 #include "shell/show_error.h"
@@ -37,14 +40,23 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // A second copy ends at once, silently, and leaves the first alone.
+  // A second copy ends at once, silently; it first brings the running
+  // window back on screen, which may be hidden where nothing else reaches it.
   SingleInstance instance;
-  if (!instance.Acquire(RuntimeFolder(), kInstanceLockName)) return 0;
+  const QString runtime = QString::fromStdString(RuntimeFolder());
+  if (!instance.Acquire(RuntimeFolder(), kInstanceLockName)) {
+    InstanceWake::Knock(runtime, QLatin1String(kInstanceLockName));
+    return 0;
+  }
+  InstanceWake wake(runtime, QLatin1String(kInstanceLockName));
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("pictavo"), QIcon(PaintBoxIcon(BoxIcon::Program, 32, 32))));
 
   auto* fmMain = new TfmMain(*state.settings, *state.confirmations);
   TfmShowError fmShowError;
   fmMain->SetErrorWindow(&fmShowError);
   QObject::connect(fmMain, &TfmMain::closed, &app, &QCoreApplication::quit);
+  QObject::connect(&wake, &InstanceWake::wakeRequested, fmMain, &TfmMain::actShowExecute);
   fmMain->show();
   const int rc = app.exec();
 

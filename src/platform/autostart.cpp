@@ -30,9 +30,11 @@ void WriteAutostart(bool on, const std::string& exePath) {
   }
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::ofstream out(path, std::ios::trunc);
-  // Desktop entry values escape blanks in Exec with quotes.
-  out << "[Desktop Entry]\nType=Application\nName=Pictavo\nExec=\"" << exePath
-      << "\"\nX-GNOME-Autostart-enabled=true\n";
+  // The keys of the installed pictavo.desktop, with this program's own
+  // path; desktop entry values escape blanks in Exec with quotes.
+  out << "[Desktop Entry]\nType=Application\nName=Pictavo\n"
+         "Comment=Edit pictures in batches by drag and drop\nIcon=pictavo\nExec=\""
+      << exePath << "\"\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
 }
 
 }  // namespace pictavo

@@ -14,9 +14,12 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSystemTrayIcon>
 #include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/processor.h"
@@ -28,8 +31,10 @@
 #include "shell/qt_run_host.h"
 #include "shell/quick_box.h"
 #include "shell/settings.h"
+#include "shell/strip_geometry.h"
 #include "shell/trackbar.h"
 #include "widgets/box_column.h"
+#include "widgets/click_label.h"
 #include "widgets/error_list.h"
 #include "widgets/thin_progress_bar.h"
 
@@ -43,7 +48,7 @@ constexpr int kFrameStrip = 3;
 }  // namespace
 
 TfmMain::TfmMain(TSettings& settings, DontAskAgain& confirmations, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       settings_(settings),
       confirmations_(confirmations) {
   startRun_ = [this](const std::string& processorFile, std::vector<std::string> files,
@@ -82,13 +87,47 @@ void TfmMain::BuildWindow() {
   MenuBar->setObjectName(QStringLiteral("MenuBar"));
   MenuBar->setPalette(face);
   MenuBar->setAutoFillBackground(true);
+  actHint = new QAction(tr("Show hints"), this);
+  actHint->setCheckable(true);
+  actHint->setChecked(true);
+  actAutoSize = new QAction(tr("Auto-size the window"), this);
+  actAutoSize->setCheckable(true);
+  actAutoSize->setChecked(true);
+  mnuRunStartup = new QAction(tr("Start at login"), this);
+  mnuRunStartup->setObjectName(QStringLiteral("mnuRunStartup"));
+  mnuRunStartup->setCheckable(true);
+  connect(mnuRunStartup, &QAction::triggered, this, &TfmMain::mnuRunStartupClick);
+
+  BuildStrip();
   mnuFile = MenuBar->addMenu(tr("File"));
   BuildNewBoxMenu();
   actClearBoxes = mnuFile->addAction(tr("Clear boxes"), this, &TfmMain::TBXItem13Click);
   mnuFile->addSeparator();
+  mnuFile->addAction(mnuRunStartup);
+  mnuFile->addSeparator();
   actExit = mnuFile->addAction(tr("Exit"), this, &QWidget::close);
   mnuView = MenuBar->addMenu(tr("View"));
+  BuildViewMenu();
   BuildLanguageMenu();
+  actResetAnswers =
+      mnuView->addAction(tr("Ask remembered questions again"), this, &TfmMain::ResetAnswersClick);
+  actResetAnswers->setObjectName(QStringLiteral("actResetAnswers"));
+  BuildHelpMenu();
+
+  // The new-box actions as picture buttons.
+  const std::pair<QAction*, BoxIcon> pictures[] = {{actCustomBox, BoxIcon::CustomBox},
+                                                   {actResizeBox, BoxIcon::Width},
+                                                   {actBCBox, BoxIcon::Brightness},
+                                                   {actRGBBox, BoxIcon::ColorBalance},
+                                                   {actHSLBox, BoxIcon::Hue}};
+  tbBoxes = new QToolBar(this);
+  tbBoxes->setObjectName(QStringLiteral("tbBoxes"));
+  tbBoxes->setIconSize(QSize(16, 16));
+  for (const auto& [action, icon] : pictures) {
+    action->setIcon(QIcon(PaintBoxIcon(icon, 16, 16)));
+    tbBoxes->addAction(action);
+    if (action == actCustomBox) tbBoxes->addSeparator();
+  }
 
   Column = new BoxColumn(TPicBoxWindow::kWidth, this);
   Column->setObjectName(QStringLiteral("pgScroller"));
@@ -110,18 +149,27 @@ void TfmMain::BuildWindow() {
   bottomLayout->setContentsMargins(2, 0, 2, 0);
   auto* programIcon = new QLabel(pnlBottom);
   programIcon->setPixmap(PaintBoxIcon(BoxIcon::Program, 16, 16));
-  auto* programName = new QLabel(QStringLiteral("Pictavo"), pnlBottom);
-  programName->setStyleSheet(QStringLiteral("color: rgb(128,128,128);"));
+  // The link to the maker's home page.
+  Label1 = new ClickLabel(pnlBottom);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setText(QStringLiteral("Pictavo"));
+  Label1->setStyleSheet(QStringLiteral("color: rgb(128,128,128); text-decoration: underline;"));
+  Label1->setCursor(Qt::PointingHandCursor);
+  connect(Label1, &ClickLabel::clicked, this, &TfmMain::Label1Click);
   bottomLayout->addWidget(programIcon);
-  bottomLayout->addWidget(programName);
+  bottomLayout->addWidget(Label1);
   bottomLayout->addStretch();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(kFrameStrip, 0, kFrameStrip, 0);
   layout->setSpacing(0);
-  layout->setMenuBar(MenuBar);
+  layout->addWidget(Image11);
+  layout->addWidget(pnlTop);
+  layout->addWidget(MenuBar);
+  layout->addWidget(tbBoxes);
   layout->addWidget(Column, 1);
   layout->addWidget(pnlBottom);
+  layout->addWidget(Image12);
 
   // The quick box is part of the layout, above the column's first place.
   BoxQuickProcessor = CreateQuickBox([this](QWidget* bar) { ProgRotateLeftClick(bar); });
@@ -158,14 +206,10 @@ void TfmMain::BuildWindow() {
   }
   popSize->addAction(tr("Use the desktop resolution"), this, &TfmMain::UseDesktopResolution1Click);
 
-  actHint = new QAction(tr("Show hints"), this);
-  actHint->setCheckable(true);
-  actHint->setChecked(true);
-  actAutoSize = new QAction(tr("Auto-size the window"), this);
-  actAutoSize->setCheckable(true);
-  actAutoSize->setChecked(true);
-  mnuRunStartup = new QAction(tr("Start at login"), this);
-  mnuRunStartup->setCheckable(true);
+  tmrWelcome = new QTimer(this);
+  tmrWelcome->setInterval(400);
+  connect(tmrWelcome, &QTimer::timeout, this, &TfmMain::tmrWelcomeTimer);
+  BuildTray();
 
   tmrTimer = new QTimer(this);
   tmrTimer->setInterval(200);
@@ -186,8 +230,17 @@ void TfmMain::FormCreate() {
   setFixedWidth(Column->width() + 2 * kFrameStrip);
   BoxQuickProcessor->AttachSettingFile(QString());
   LoadBoxWindows();
+  // Placed before the system window exists, so that it is created with its
+  // place as the program's own: window managers place a window made
+  // without one where they like, and the strip would not be where the
+  // program believes it is.
+  move(StartPlace(settings_.ReadLeft(), settings_.ReadTop(), QSize(width(), settings_.ReadHeight()),
+                  WorkArea()));
   Shown = true;
-  // The welcome window at first start comes with the notices.
+  // PICTAVO_NO_WELCOME keeps the welcome away where nobody could answer it
+  // (the desktop tests).
+  if (settings_.ReadFirstTime() && !qEnvironmentVariableIsSet("PICTAVO_NO_WELCOME"))
+    tmrWelcome->start();
 }
 
 QRect TfmMain::WorkArea() const {
@@ -201,19 +254,12 @@ void TfmMain::FormShow() {
   } catch (const std::exception& e) {
     ReportError(QString::fromStdString(e.what()));
   }
-  skin_ = QString::fromStdString(settings_.ReadSkin());
+  SelectSkin(QString::fromStdString(settings_.ReadSkin()));
 
-  // Placement counts the window's frame, where the system draws one.
+  // The window has no frame: the place stored is the place restored.
   const QRect work = WorkArea();
-  resize(width(), settings_.ReadHeight());
-  const int outerWidth = frameGeometry().width();
-  const int outerHeight = frameGeometry().height();
-  const int left = settings_.ReadLeft();
-  int x = left == -100 ? work.width() - outerWidth : left;
-  int y = settings_.ReadTop();
-  if (x > work.width()) x = work.width() - outerWidth;
-  if (y + outerHeight > work.height()) y = work.height() - outerHeight;
-  move(x, y);
+  resize(width(), std::clamp(settings_.ReadHeight(), minimumHeight(), work.height()));
+  move(StartPlace(settings_.ReadLeft(), settings_.ReadTop(), size(), work));
 
   AlwaysOnTop = settings_.ReadAlwaysOnTop();
   AutoHide = settings_.ReadAutoHide();
@@ -225,13 +271,7 @@ void TfmMain::FormShow() {
 }
 
 void TfmMain::FormClose() {
-  const QRect work = WorkArea();
-  const int outerWidth = frameGeometry().width();
-  int left = x();
-  if (AutoHide && left >= work.width())
-    left = work.width() - outerWidth;  // slid out to the right
-  else if (AutoHide && left <= -outerWidth)
-    left = 0;  // slid out to the left
+  const int left = StoredLeft(Left(), width(), WorkArea().width(), AutoHide);
   try {
     settings_.WriteLeft(left);
     settings_.WriteTop(y());
@@ -252,6 +292,8 @@ void TfmMain::FormDestroy() {
   qApp->removeEventFilter(this);
   tmrTimer->stop();
   tmrResize->stop();
+  tmrHide->stop();
+  trayIcon->hide();
   delete fmtrackbar;
   fmtrackbar = nullptr;
   try {
@@ -261,12 +303,6 @@ void TfmMain::FormDestroy() {
   }
   delete BoxManager;
   BoxManager = nullptr;
-}
-
-void TfmMain::SelectOpacity(int percent) {
-  const int tenths = percent / 10;
-  // Only the menu's values 20% to 100% exist; others leave the window opaque.
-  if (tenths >= 2 && tenths <= 10) SetTransparency(tenths);
 }
 
 void TfmMain::SetTransparency(int tenths) {
@@ -282,14 +318,12 @@ void TfmMain::SetTransparency(int tenths) {
 int TfmMain::LastBoxBottom() const { return Column->LastBoxBottom(); }
 
 void TfmMain::AutoSizeWindow() {
-  if (!actAutoSize->isChecked()) return;
-  const QRect work = WorkArea();
-  const QRect frame = frameGeometry();
-  const bool onBottom = frame.bottom() == work.bottom() && frame.top() != work.top();
-  int h = LastBoxBottom() + MenuBar->sizeHint().height() + pnlBottom->height() + 30;
-  if (h > work.height()) h = work.height();
-  resize(width(), h);
-  if (onBottom) move(x(), work.bottom() + 1 - frameGeometry().height());
+  // Not before the first show, which places the window and then fits it.
+  if (!actAutoSize->isChecked() || !formShown_) return;
+  // The 30 pixels hold the caption strip and the grips.
+  const int wanted = LastBoxBottom() + MenuBar->sizeHint().height() + tbBoxes->sizeHint().height() +
+                     pnlBottom->height() + 30;
+  setGeometry(AutoSizeRect(geometry(), WorkArea(), wanted));
   layout()->activate();
 }
 
@@ -322,7 +356,11 @@ void TfmMain::WaitForExposeThenReady() {
 }
 
 void TfmMain::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) FormShow();
+  // Shown again from the tray, the window keeps its place and state.
+  if (!event->spontaneous() && !formShown_) {
+    formShown_ = true;
+    FormShow();
+  }
   QWidget::showEvent(event);
   if (!readyReported_ && E2EHookOn()) {
     readyReported_ = true;
@@ -349,6 +387,7 @@ void TfmMain::resizeEvent(QResizeEvent* event) {
 }
 
 bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (StripEvent(watched, event)) return true;
   if (event->type() == QEvent::ToolTip && !actHint->isChecked()) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && (widget == this || isAncestorOf(widget))) return true;

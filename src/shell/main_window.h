@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +16,18 @@
 #include "shell/show_error.h"
 
 class QAction;
+class QDialog;
+class QLabel;
 class QMenu;
 class QMenuBar;
+class QSystemTrayIcon;
 class QTimer;
+class QToolBar;
 
 namespace pictavo {
 
 class BoxColumn;
+class ClickLabel;
 class DontAskAgain;
 class ErrorList;
 class Tfmtrackbar;
@@ -53,7 +60,6 @@ class TfmMain : public QWidget {
   void FormDestroy();
   void SelectOpacity(int percent);
   void SetTransparency(int tenths);
-  QString GetSkinName() const { return skin_; }
   void AutoSizeWindow();
   int LastBoxBottom() const;
   void tmrResizeTimer();
@@ -102,6 +108,47 @@ class TfmMain : public QWidget {
   void Showerrorclick(QWidget* marker);
   bool ForceForegroundWindow();
 
+  // --- The strip: caption, grips, moving, auto-hide, tray (main_window_strip.cpp)
+  // Pointer positions are global screen coordinates.
+  void imgWinCaptionMouseDown(Qt::MouseButton button, QPoint pointer);
+  void imgWinCaptionMouseMove(QPoint pointer);
+  void imgWinCaptionMouseUp();
+  void shpBottomMouseDown(Qt::MouseButton button, QPoint pointer);
+  void shpBottomMouseMove(QPoint pointer);
+  void shpUpMouseMove(QPoint pointer);
+  void tmrHideTimer();
+  void actShowExecute();
+  void actCloseExecute();
+  void actAlwaysOnTopExecute();
+  void mnuAutoHideClick();
+  void actAutoSizeExecute();
+  void btnMinClick();
+  void btnCloseClick();
+  // The width of the whole screen (not the work area) the window is on.
+  int ScreenWidth() const;
+  // True while the slide out is under way.
+  bool Sliding() const;
+  // The window's left edge as the program placed it: slid out, that is
+  // -width or the screen width even where the window manager keeps part of
+  // the window on screen.
+  int Left() const;
+
+  // --- Menus, appearance, notices, help (main_window_appearance.cpp)
+  void SetSkinCLick(QAction* item);
+  void SelectSkin(const QString& name);
+  QString GetSkinName() const;
+  void actHintExecute();
+  void tmrWelcomeTimer();
+  // Runs `form` modally; its result.
+  int ShowModalForm(QDialog& form);
+  void TBXItem3Click();   // help
+  void TBXItem32Click();  // home page
+  void Label1Click();     // the link at the bottom
+  void TBXItem18Click();  // about
+  void mnuRunStartupClick();
+  // Takes back every answer given with "Do not ask me again".
+  void ResetAnswersClick();
+
   // --- The language menu (main_window_language.cpp)
   // Stores the chosen "Language"; the program speaks it from its next start.
   void mnuLanguageClick(QAction* item);
@@ -119,6 +166,33 @@ class TfmMain : public QWidget {
   QMenuBar* MenuBar = nullptr;
   QMenu* mnuFile = nullptr;
   QMenu* mnuView = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QMenu* itmSkin = nullptr;
+  QMenu* mnuOpacity = nullptr;
+  QMenu* mnuTray = nullptr;
+  QToolBar* tbBoxes = nullptr;
+  QWidget* pnlTop = nullptr;
+  QLabel* imgWinCaption = nullptr;
+  ClickLabel* btnMin = nullptr;
+  ClickLabel* btnClose = nullptr;
+  ClickLabel* btnMin2 = nullptr;
+  ClickLabel* btnClose2 = nullptr;
+  QWidget* Image11 = nullptr;    // the top grip
+  QWidget* Image12 = nullptr;    // the bottom grip
+  ClickLabel* Label1 = nullptr;  // the link at the bottom
+  QSystemTrayIcon* trayIcon = nullptr;
+  QAction* actShow = nullptr;
+  QAction* actClose = nullptr;
+  QAction* mnuAlwaysonTop = nullptr;
+  QAction* mnuAlwaysOnTop2 = nullptr;
+  QAction* mnuAutoHide = nullptr;
+  QAction* mnuAutoHide2 = nullptr;
+  QAction* actResetAnswers = nullptr;
+  QAction* actHelp = nullptr;
+  QAction* actHomePage = nullptr;
+  QAction* actAbout = nullptr;
+  QTimer* tmrHide = nullptr;
+  QTimer* tmrWelcome = nullptr;
   QMenu* mnuLanguage = nullptr;  // one check item per value of "Language"
   QMenu* BoxPopup = nullptr;
   QMenu* QuickPopup = nullptr;  // the quick box's: "Undo last run" only
@@ -139,6 +213,10 @@ class TfmMain : public QWidget {
   QTimer* tmrTimer = nullptr;
   QTimer* tmrResize = nullptr;
   QWidget* pnlBottom = nullptr;
+
+  // Whether the desktop has a notification area; the program's own asks
+  // the system, tests may say.
+  std::function<bool()> TrayAvailable;
 
   bool AlwaysOnTop = true;
   bool AutoHide = true;
@@ -165,6 +243,17 @@ class TfmMain : public QWidget {
   void BuildWindow();
   void BuildLanguageMenu();
   void BuildNewBoxMenu();
+  void BuildStrip();
+  void BuildTray();
+  void BuildViewMenu();
+  void BuildHelpMenu();
+  // Steps 2 to 4 of the 200 ms tick: auto-hide, hover twins, menu checks.
+  void StripTick(QPoint pointer);
+  bool StripEvent(QObject* watched, QEvent* event);
+  void SlideStep();
+  // Shows the window (when hidden) at `place`, activated or not.
+  void ShowAt(QPoint place, bool activate);
+  QRect ScreenRect() const;
   FaceHandlers Handlers();
   // Takes the box out of the column and frees it; runs on it go on.
   void RetireBox(TPicBoxWindow* box);
@@ -187,10 +276,19 @@ class TfmMain : public QWidget {
   QPointer<TfmShowError> fmShowError_;
   RunStarter startRun_;
   std::string runJournalBox_;  // the box of the run being started
-  QString skin_;
+  QString theme_ = QStringLiteral("Default");  // the current theme's own name
+  enum class Drag { None, Move, Resize };
+  Drag drag_ = Drag::None;
+  QPoint dragPointer_;
+  QRect dragStart_;
+  QTimer* tmrSlide_ = nullptr;
+  std::vector<int> slideSteps_;
+  // The left edge the slide ended at, while the window is slid out.
+  std::optional<int> slidLeft_;
   QPointer<TPicBoxWindow> popupBox_;
   QPointer<TPicBoxWindow> presetBox_;
   bool readyReported_ = false;
+  bool formShown_ = false;  // the settings are applied at the first show only
   bool destroyed_ = false;
 };
 

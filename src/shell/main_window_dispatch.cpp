@@ -1,5 +1,6 @@
 // The main window's drop handlers: a drop on a box becomes a run with the
 // box's bar and error list; the 200 ms timer shows the error markers.
+#include <QCursor>
 #include <QListWidget>
 #include <QMessageBox>
 
@@ -81,7 +82,9 @@ void TfmMain::ProgRotateLeftClick(QWidget* bar) {
 }
 
 void TfmMain::tmrTimerTimer() {
+  const QPoint pointer = QCursor::pos();
   if (Dragging) return;  // nothing at all while the window is dragged
+  StripTick(pointer);
   for (QWidget* box : Column->List()) {
     auto* errors = qobject_cast<QListWidget*>(FindBoxControl(box, QStringLiteral("lsterr")));
     if (!errors) continue;  // the quick box

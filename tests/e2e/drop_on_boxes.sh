@@ -30,7 +30,7 @@ has_size() { [ "$(size_of "$1")" = "$2" ]; }
 # ---------------------------------------------------------------- fixtures
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
        XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/runtime \
-       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 QT_QPA_PLATFORM=xcb
+       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 PICTAVO_NO_WELCOME=1 QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER
 /usr/bin/convert -size 64x48 'xc:rgb(255,0,0)' "$WORK/pics/1red.png"
 /usr/bin/convert -size 60x40 'xc:rgb(0,255,0)' "$WORK/pics/2green.png"

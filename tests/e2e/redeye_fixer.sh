@@ -31,7 +31,7 @@ trap cleanup EXIT
 # ---------------------------------------------------------------- fixtures
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
        XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/runtime \
-       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 PICTAVO_NO_WELCOME=1 QT_QPA_PLATFORM=xcb LANG=C.UTF-8
 unset SESSION_MANAGER
 # A face: skin, two eye whites with red pupils at (110,100) and (210,100)
 # (radius 9, the red of a flash) and a reddish mouth, which a removal over

@@ -40,6 +40,9 @@ struct StartedRun {
 inline const testing::TempDir kStartupRuntimeDir;
 inline const bool kStartupRuntimeSet =
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(kStartupRuntimeDir.Path().string()));
+// The welcome window would wait for an answer in the middle of a test; the
+// tests of the welcome window itself switch this off.
+inline const bool kNoWelcomeSet = qputenv("PICTAVO_NO_WELCOME", "1");
 
 // A data folder of its own: $PICTAVO_HOME, $XDG_CONFIG_HOME,
 // $XDG_RUNTIME_DIR and $XDG_DATA_HOME (the trash of the runs) all point into
