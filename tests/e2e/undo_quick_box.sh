@@ -34,7 +34,7 @@ has_size() { [ "$(size_of "$1")" = "$2" ]; }
 # ---------------------------------------------------------------- fixtures
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
        XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/runtime \
-       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 QT_QPA_PLATFORM=xcb
+       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 PICTAVO_NO_WELCOME=1 QT_QPA_PLATFORM=xcb
 unset SESSION_MANAGER
 # Sizes in whole coding blocks, so the lossless turn cuts nothing off.
 /usr/bin/convert -size 64x48 'xc:rgb(255,0,0)' -quality 95 "$WORK/pics/red.jpg"
