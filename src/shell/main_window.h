@@ -275,7 +275,7 @@ class TfmMain : public QWidget {
   DontAskAgain& confirmations_;
   QPointer<TfmShowError> fmShowError_;
   RunStarter startRun_;
-  std::string runJournalBox_;  // the box of the run being started
+  std::string runJournalBox_;                  // the box of the run being started
   QString theme_ = QStringLiteral("Default");  // the current theme's own name
   enum class Drag { None, Move, Resize };
   Drag drag_ = Drag::None;
