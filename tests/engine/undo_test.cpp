@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "../support/scratch_volume.h"
 #include "../support/temp_dir.h"
+#include "../support/trash_date.h"
 #include "engine/processor.h"
 #include "engine/processor_thread.h"
 #include "engine/run_journal.h"
@@ -84,9 +84,7 @@ class UndoTest : public ::testing::Test {
       EXPECT_TRUE(info) << text;
       if (!info || info->path != original) continue;
       EXPECT_NE(text.find("Path=" + PercentEncodePath(original) + "\n"), std::string::npos);
-      EXPECT_TRUE(
-          std::regex_match(info->deletionDate, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)")))
-          << text;
+      EXPECT_TRUE(pictavo::testing::LooksLikeTrashDate(info->deletionDate)) << text;
       std::string name = entry.path().filename().string();
       name.resize(name.size() - std::string(".trashinfo").size());
       found.push_back({original, Trash() + "/files/" + name, entry.path().string()});

@@ -9,11 +9,11 @@
 #include <time.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "../support/scratch_volume.h"
 #include "../support/temp_dir.h"
+#include "../support/trash_date.h"
 #include "platform/atomic_write.h"
 #include "platform/error.h"
 #include "platform/trash_info.h"
@@ -102,10 +102,6 @@ class TrashTest : public ::testing::Test {
   }
 };
 
-bool LooksLikeDate(const std::string& text) {
-  return std::regex_match(text, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)"));
-}
-
 TEST_F(TrashTest, MoveIsARenameIntoTheHomeTrashWithItsInfo) {
   const std::string path = Picture("a b/\xe8\x93\x9d 1.jpg", "original");
   struct stat before;
@@ -124,7 +120,7 @@ TEST_F(TrashTest, MoveIsARenameIntoTheHomeTrashWithItsInfo) {
   const std::string info = ReadFile(t.info);
   EXPECT_NE(info.find("Path=" + PercentEncodePath(path) + "\n"), std::string::npos) << info;
   EXPECT_NE(info.find("/a%20b/%E8%93%9D%201.jpg\n"), std::string::npos) << info;
-  EXPECT_TRUE(LooksLikeDate(InfoOf(t).deletionDate)) << info;
+  EXPECT_TRUE(pictavo::testing::LooksLikeTrashDate(InfoOf(t).deletionDate)) << info;
   EXPECT_EQ(InfoOf(t).path, path);
 }
 
