@@ -16,7 +16,8 @@ if [ ! -f "$build/build.ninja" ]; then
     PICTAVO_CMAKE_ARGS="-DPICTAVO_FUZZ=ON -DPICTAVO_BUILD_TESTS=OFF -DPICTAVO_BUILD_GUI=OFF -DPICTAVO_BUILD_BENCH=OFF" \
     bash "$root/scripts/build.sh" --target fuzz_processor_file
 fi
-targets=(jpeg:"jpg jpeg" png:png tiff:"tif tiff" gif:gif bmp:bmp pcx:pcx jpeg2000:"jp2 j2k")
+targets=(jpeg:"jpg jpeg" png:png tiff:"tif tiff" gif:gif bmp:bmp pcx:pcx jpeg2000:"jp2 j2k" webp:webp
+  heif:"heic heif" avif:avif jxl:jxl)
 names=(processor_file)
 for entry in "${targets[@]}"; do names+=("read_${entry%%:*}"); done
 PICTAVO_BUILD_DIR=$build bash "$root/scripts/build.sh" $(printf -- '--target fuzz_%s ' "${names[@]}")

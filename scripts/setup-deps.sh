@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config ccache clang-format clang-tidy
   # codecs
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev zlib1g-dev libtiff-dev libgif-dev libopenjp2-7-dev
+  # today's formats (HEIC and AVIF through libheif), metadata, colour
+  libwebp-dev libheif-dev libjxl-dev libexiv2-dev liblcms2-dev
   # text
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # desktop program, Chinese captions, translations (lupdate/lrelease, Qt's own in Chinese)
@@ -22,6 +24,8 @@ packages=(
   parallel
   # independent readers that tests use to confirm written files
   libimage-exiftool-perl pngcheck libtiff-tools libopenjp2-tools libjpeg-turbo-progs giflib-tools netpbm jpeginfo exiv2
+  # the formats' own decoders (the decode benchmark) and a wide-gamut test profile
+  libheif-examples libavif-bin libjxl-tools webp colord-data icc-profiles-free
 )
 
 missing=()

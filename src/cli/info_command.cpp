@@ -3,7 +3,9 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "imaging/color_profile.h"
 #include "imaging/image_file.h"
+#include "imaging/metadata.h"
 
 namespace pictavo::cli {
 
@@ -12,6 +14,8 @@ const char* const kInfoUsage =
     "\n"
     "Reads the header of FILE and prints one line per fact:\n"
     "  width=, height=, format=, alpha=yes|no, exif_bytes=,\n"
+    "  icc= (the profile's description, or none), orientation= (the EXIF tag,\n"
+    "  or none), xmp_bytes=, iptc_bytes=,\n"
     "  and for TIFF files tiff_compression=none|jpeg|lzw|ccitt-huffman|packbits.\n"
     "Exit 0 on success, 1 when the file cannot be read, 2 for wrong usage.\n";
 
@@ -33,11 +37,18 @@ const char* TiffCompressionName(TiffCompression c) {
   return "none";
 }
 
+// A JPEG's EXIF segments as stored; other formats' EXIF block.
 std::size_t ExifBytes(const ImageFileInfo& info) {
   std::size_t bytes = 0;
   for (const JpegMarker& m : info.markers)
     if (m.IsExif()) bytes += m.data.size();
-  return bytes;
+  return bytes ? bytes : info.metadata.exif.size();
+}
+
+std::string IccName(const std::string& icc) {
+  if (icc.empty()) return "none";
+  const std::string name = ProfileDescription(icc);
+  return name.empty() ? "unnamed" : name;
 }
 
 }  // namespace
@@ -56,6 +67,11 @@ int RunInfo(const Args& args) {
   const std::string format(info.format);
   std::printf("width=%d\nheight=%d\nformat=%s\nalpha=%s\nexif_bytes=%zu\n", header.width,
               header.height, format.c_str(), header.alpha ? "yes" : "no", ExifBytes(info));
+  const int orientation = ExifOrientation(info.metadata.exif);
+  std::printf("icc=%s\norientation=%s\nxmp_bytes=%zu\niptc_bytes=%zu\n",
+              IccName(info.metadata.icc).c_str(),
+              orientation ? std::to_string(orientation).c_str() : "none", info.metadata.xmp.size(),
+              info.metadata.iptc.size());
   if (info.format == "tiff")
     std::printf("tiff_compression=%s\n", TiffCompressionName(info.tiffCompression));
   return 0;

@@ -1,6 +1,7 @@
 // The writer parameters that a processor's settings bags give per format.
 #include "engine/output_formats.h"
 
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -75,13 +76,34 @@ void PngSettings(const TEffParams& settings, WriterParams& params) {
   params.pngBackground = MakeColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
+void WebpSettings(const TEffParams& settings, WriterParams& params) {
+  params.webpQuality = settings.GetInt("Quality", 80);
+  params.webpLossless = settings.GetBool("Lossless", false);
+}
+
+void AvifSettings(const TEffParams& settings, WriterParams& params) {
+  params.avifQuality = settings.GetInt("Quality", 60);
+  params.avifSpeed = settings.GetInt("Speed", 6);
+}
+
+// "Distance" is a decimal with a dot ("1.0"); text that does not parse
+// means the default.
+void JxlSettings(const TEffParams& settings, WriterParams& params) {
+  const std::string text = settings.GetStr("Distance", "1.0");
+  float distance = 1.0f;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), distance);
+  params.jxlDistance = error == std::errc() && end == text.data() + text.size() ? distance : 1.0f;
+  params.jxlEffort = settings.GetInt("Effort", 7);
+}
+
 // How each settings bag that the codec table names becomes writer parameters.
 constexpr struct {
   const char* bag;
   void (*apply)(const TEffParams& settings, WriterParams& params);
 } kSettingsReaders[] = {
-    {"JPEGSettings", JpegSettings}, {"TIFSettings", TiffSettings}, {"GIFSettings", GifSettings},
-    {"PCXSettings", PcxSettings},   {"BMPSettings", BmpSettings},  {"PNGSettings", PngSettings},
+    {"JPEGSettings", JpegSettings}, {"TIFSettings", TiffSettings},  {"GIFSettings", GifSettings},
+    {"PCXSettings", PcxSettings},   {"BMPSettings", BmpSettings},   {"PNGSettings", PngSettings},
+    {"WebPSettings", WebpSettings}, {"AVIFSettings", AvifSettings}, {"JXLSettings", JxlSettings},
 };
 
 }  // namespace

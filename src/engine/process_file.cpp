@@ -17,6 +17,8 @@
 #include "engine/streamed_load.h"
 #include "imaging/codecs.h"
 #include "imaging/jpeg_transform.h"
+#include "imaging/metadata.h"
+#include "imaging/orientation.h"
 #include "platform/atomic_write.h"
 #include "platform/error.h"
 #include "platform/file_times.h"
@@ -75,6 +77,34 @@ bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return fs::equivalent(a, b, ec);
+}
+
+// The turn and mirrors that the "Rotate" procedure gives the pixels, as the
+// effect makes them: the turn (a whole number of quarter turns, the rest
+// of an angle is a shear too small for the orientation to follow), then
+// left to right, then top to bottom.
+PixelTransform RotateProcTransform(const TImageProc& proc) {
+  PixelTransform applied = PixelTransform::Identity();
+  if (!proc.Enabled || proc.Order < 0 || proc.Order > 9) return applied;
+  const TEffParams& params = proc.Params;
+  if (RotateParams::Rotate.Bool(params)) {
+    // As the effect rounds: an angle more than 45 degrees past a quarter
+    // turn reaches the next.
+    int rest = RotateParams::Angle.Int(params) % 360;
+    int quarters = 0;
+    while (rest > 45) {
+      ++quarters;
+      rest -= 90;
+    }
+    while (rest < -45) {
+      --quarters;
+      rest += 90;
+    }
+    applied = PixelTransform::TurnClockwise(quarters);
+  }
+  if (RotateParams::HFlip.Bool(params)) applied = applied.Then(PixelTransform::MirrorLeftRight());
+  if (RotateParams::VFlip.Bool(params)) applied = applied.Then(PixelTransform::MirrorTopBottom());
+  return applied;
 }
 
 }  // namespace
@@ -253,9 +283,15 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::strin
   // let the user-interface thread start another file meanwhile.
   PathLock lock(dstFile);
   KeptOriginal kept(*this, dstFile, preview);
-  SaveImageFile(dstFile, view.image, params, &info);
+  // The EXIF says what is true of the picture written.
+  info.metadata.exif = UpdatedExif(info.metadata.exif, RotateProcTransform(ImageProcs.Items[0]),
+                                   view.image.Width(), view.image.Height());
+  const std::vector<std::string> notes = SaveImageFile(dstFile, view.image, params, &info);
   kept.Written();
   claim.Keep();
+  if (!preview)
+    for (const std::string& note : notes)
+      Errors.push_back("Processing " + ExtractFileName(srcFile) + " : " + note);
   return true;
 }
 
@@ -306,7 +342,7 @@ bool TProcessor::TransformLosslessly(const std::string& srcFile, const std::stri
   // All transforms are made in memory and written once; a failure leaves
   // the source and any earlier output whole, and is the file's error.
   KeptOriginal kept(*this, dstFile, preview);
-  TransformJpeg(srcFile, dstFile, transforms);
+  TransformJpeg(srcFile, dstFile, transforms, /*updateExif=*/true);
   kept.Written();
   claim.Keep();
   return true;

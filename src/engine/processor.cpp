@@ -31,7 +31,8 @@ constexpr SettingsSection kSettingsSections[] = {
     {"JPEGSettings", &TProcessor::JPEGSettings}, {"JP2KSettings", &TProcessor::JP2KSettings},
     {"TIFSettings", &TProcessor::TIFSettings},   {"BMPSettings", &TProcessor::BMPSettings},
     {"PNGSettings", &TProcessor::PNGSettings},   {"PCXSettings", &TProcessor::PCXSettings},
-    {"GIFSettings", &TProcessor::GIFSettings},
+    {"GIFSettings", &TProcessor::GIFSettings},   {"WebPSettings", &TProcessor::WebPSettings},
+    {"AVIFSettings", &TProcessor::AVIFSettings}, {"JXLSettings", &TProcessor::JXLSettings},
 };
 
 // Every key of `section`, in file order, into `bag`: existing keys take the

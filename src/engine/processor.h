@@ -29,6 +29,8 @@ class TProcessor {
   // Writer settings per format.
   TEffParams JPEGSettings, JP2KSettings, GIFSettings, TIFSettings, PNGSettings, BMPSettings,
       PCXSettings;
+  // Output formats 7 to 9, after the seven above.
+  TEffParams WebPSettings, AVIFSettings, JXLSettings;
   std::vector<std::string> Errors;  // one line per input file that failed in a run
   int OutputAction = 0;             // 1 the source is deleted once replaced; else it stays
   bool Stopped = false;             // the user answered No to all: skip the rest of the run

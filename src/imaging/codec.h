@@ -2,6 +2,8 @@
 // A reader fills `info` and returns the picture; a writer writes exactly the
 // path it is given (SaveImageFile hands it a temporary file and renames it
 // when complete) and may carry metadata over from `source` (may be null).
+// Readers and writers whose library handles the container's metadata fill
+// and write ImageFileInfo::metadata themselves (see Codec::metadataPath).
 // Every library error becomes a pictavo::Error.
 #pragma once
 
@@ -19,6 +21,9 @@ Image ReadGif(const std::string& path, ImageFileInfo& info);
 Image ReadBmp(const std::string& path, ImageFileInfo& info);
 Image ReadPcx(const std::string& path, ImageFileInfo& info);
 Image ReadJpeg2000(const std::string& path, ImageFileInfo& info);
+Image ReadWebp(const std::string& path, ImageFileInfo& info);
+Image ReadHeif(const std::string& path, ImageFileInfo& info);  // HEIC and AVIF
+Image ReadJxl(const std::string& path, ImageFileInfo& info);
 
 // The header probes: what the reader would give, without its pixels.
 PictureHeader ProbeJpeg(const std::string& path, ImageFileInfo& info);
@@ -44,6 +49,12 @@ void WriteGif(const std::string& path, const Image& image, const WriterParams& p
 void WriteBmp(const std::string& path, const Image& image, const WriterParams& params,
               const ImageFileInfo* source = nullptr);
 void WritePcx(const std::string& path, const Image& image, const WriterParams& params,
+              const ImageFileInfo* source = nullptr);
+void WriteWebp(const std::string& path, const Image& image, const WriterParams& params,
+               const ImageFileInfo* source = nullptr);
+void WriteAvif(const std::string& path, const Image& image, const WriterParams& params,
+               const ImageFileInfo* source = nullptr);
+void WriteJxl(const std::string& path, const Image& image, const WriterParams& params,
               const ImageFileInfo* source = nullptr);
 
 }  // namespace pictavo

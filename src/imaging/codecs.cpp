@@ -16,7 +16,8 @@ const Codec* CodecForExtension(std::string_view ext, ExtensionUse use) {
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   for (const Codec& codec : kCodecs) {
-    if (use >= ExtensionUse::Write && !codec.write) continue;
+    // A format we only read (HEIC) is still a processor's source.
+    if (use == ExtensionUse::Write && !codec.write) continue;
     for (const CodecExtension& known : codec.extensions)
       if (known.ext && lower == known.ext && known.use >= use) return &codec;
   }

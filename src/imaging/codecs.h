@@ -9,11 +9,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "imaging/codec.h"
 #include "imaging/image_file.h"
+#include "imaging/metadata.h"
 
 namespace pictavo {
 
@@ -21,7 +23,8 @@ namespace pictavo {
 enum class ExtensionUse {
   Read,     // a file under it, whose content carries no signature, is read by the codec
   Write,    // SaveImageFile also writes the format under it
-  Process,  // a processor also takes sources under it (TProcessor::IsImageExt)
+  Process,  // a processor also takes sources under it (TProcessor::IsImageExt); for a
+            // format without a writer, only that
 };
 
 struct CodecExtension {
@@ -32,6 +35,14 @@ struct CodecExtension {
 // How many first bytes of a file the signature tests see.
 inline constexpr std::size_t kSignatureBytes = 12;
 
+// Who reads and writes a format's metadata.
+enum class MetadataPath {
+  None,         // the format holds none
+  Exiv2,        // exiv2, around the codec: after reading, and into the written file
+  JpegMarkers,  // read by exiv2 (EXIF as stored), written by the codec as APPn segments
+  Codec,        // the codec's own library, in the reader and the writer
+};
+
 struct Codec {
   const char* name;  // lower case: ImageFileInfo::format and `pictavo-cli info`'s "format="
   std::array<CodecExtension, 4> extensions;  // the first is the output format's extension
@@ -41,9 +52,11 @@ struct Codec {
   // nullptr for a format we only read.
   void (*write)(const std::string& path, const Image& image, const WriterParams& params,
                 const ImageFileInfo* source);
-  int saveFormat;        // its row of the output format table (SaveFormat); 0 for none
-  const char* caption;   // the text of that row in the editor's format list
-  const char* settings;  // the processor's bag of writer settings for the format
+  int saveFormat;             // its row of the output format table (SaveFormat); 0 for none
+  const char* caption;        // the text of that row in the editor's format list
+  const char* settings;       // the processor's bag of writer settings for the format
+  unsigned metadataKinds;     // the MetadataKind bits the written format holds
+  MetadataPath metadataPath;  // how they are read and written
   // Reads the header only (ProbeImageFile); nullptr: the whole file is read.
   PictureHeader (*probe)(const std::string& path, ImageFileInfo& info) = nullptr;
   // Decodes a reduced picture of at least the given size (LoadReducedImageFile);
@@ -75,6 +88,26 @@ inline bool Pcx(const uint8_t* h, std::size_t n) {
   return n >= 4 && h[0] == 0x0A && (h[1] <= 5 && h[1] != 1) && h[2] <= 1 &&
          (h[3] == 1 || h[3] == 2 || h[3] == 4 || h[3] == 8);
 }
+// RIFF container of the WebP form.
+inline bool Webp(const uint8_t* h, std::size_t n) {
+  return StartsWith(h, n, "RIFF") && n >= 12 && std::memcmp(h + 8, "WEBP", 4) == 0;
+}
+// An ISO base media file ("ftyp" box first) of one of `brands` as its main brand.
+inline bool FtypBrand(const uint8_t* h, std::size_t n, std::initializer_list<const char*> brands) {
+  if (n < 12 || std::memcmp(h + 4, "ftyp", 4) != 0) return false;
+  for (const char* brand : brands)
+    if (std::memcmp(h + 8, brand, 4) == 0) return true;
+  return false;
+}
+inline bool Avif(const uint8_t* h, std::size_t n) { return FtypBrand(h, n, {"avif", "avis"}); }
+inline bool Heif(const uint8_t* h, std::size_t n) {
+  return FtypBrand(h, n, {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1"});
+}
+inline bool Jxl(const uint8_t* h, std::size_t n) {
+  using namespace std::string_view_literals;
+  return StartsWith(h, n, "\xFF\x0A") ||                  // bare codestream
+         StartsWith(h, n, "\0\0\0\x0CJXL \r\n\x87\n"sv);  // container
+}
 inline bool Jpeg2000(const uint8_t* h, std::size_t n) {
   using namespace std::string_view_literals;
   return StartsWith(h, n, "\0\0\0\x0CjP  \r\n\x87\n"sv) ||  // JP2 box
@@ -83,7 +116,7 @@ inline bool Jpeg2000(const uint8_t* h, std::size_t n) {
 
 }  // namespace codec_signatures
 
-inline constexpr std::array<Codec, 7> kCodecs = {{
+inline constexpr std::array<Codec, 11> kCodecs = {{
     {"jpeg",
      {{{".jpg", ExtensionUse::Process},
        {".jpeg", ExtensionUse::Process},
@@ -95,6 +128,8 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      1,
      "JPEG (*.jpg)",
      "JPEGSettings",
+     kMetadataAll,
+     MetadataPath::JpegMarkers,
      ProbeJpeg,
      ReadReducedJpeg},
     {"png",
@@ -105,15 +140,19 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      5,
      "PNG (*.png)",
      "PNGSettings",
+     kMetadataAll,
+     MetadataPath::Exiv2,
      ProbePng},
     {"tiff",
-     {{{".tif", ExtensionUse::Process}, {".tiff", ExtensionUse::Write}}},
+     {{{".tif", ExtensionUse::Process}, {".tiff", ExtensionUse::Process}}},
      codec_signatures::Tiff,
      ReadTiff,
      WriteTiff,
      4,
      "TIFF (*.tif)",
      "TIFSettings",
+     kMetadataAll,
+     MetadataPath::Exiv2,
      ProbeTiff},
     {"gif",
      {{{".gif", ExtensionUse::Process}}},
@@ -123,6 +162,8 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      2,
      "GIF (*.gif)",
      "GIFSettings",
+     0,
+     MetadataPath::None,
      ProbeGif},
     {"bmp",
      {{{".bmp", ExtensionUse::Process}, {".dib", ExtensionUse::Read}}},
@@ -132,6 +173,8 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      3,
      "BMP (*.bmp)",
      "BMPSettings",
+     0,
+     MetadataPath::None,
      ProbeBmp},
     {"pcx",
      {{{".pcx", ExtensionUse::Process}}},
@@ -141,6 +184,8 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      6,
      "PCX (*.pcx)",
      "PCXSettings",
+     0,
+     MetadataPath::None,
      ProbePcx},
     {"jpeg2000",
      {{{".jp2", ExtensionUse::Read},
@@ -153,7 +198,52 @@ inline constexpr std::array<Codec, 7> kCodecs = {{
      0,
      nullptr,
      "JP2KSettings",
+     0,
+     MetadataPath::Exiv2,
      ProbeJpeg2000},
+    {"webp",
+     {{{".webp", ExtensionUse::Process}}},
+     codec_signatures::Webp,
+     ReadWebp,
+     WriteWebp,
+     7,
+     "WebP (*.webp)",
+     "WebPSettings",
+     kMetadataExif | kMetadataXmp | kMetadataIcc,
+     MetadataPath::Codec},
+    {"avif",
+     {{{".avif", ExtensionUse::Process}}},
+     codec_signatures::Avif,
+     ReadHeif,
+     WriteAvif,
+     8,
+     "AVIF (*.avif)",
+     "AVIFSettings",
+     kMetadataExif | kMetadataXmp | kMetadataIcc,
+     MetadataPath::Codec},
+    {"jxl",
+     {{{".jxl", ExtensionUse::Process}}},
+     codec_signatures::Jxl,
+     ReadJxl,
+     WriteJxl,
+     9,
+     "JPEG XL (*.jxl)",
+     "JXLSettings",
+     kMetadataExif | kMetadataXmp | kMetadataIcc,
+     MetadataPath::Codec},
+    // Read only: written HEIC would need an encoder path we do not have.
+    {"heif",
+     {{{".heic", ExtensionUse::Process},
+       {".heif", ExtensionUse::Process},
+       {".hif", ExtensionUse::Read}}},
+     codec_signatures::Heif,
+     ReadHeif,
+     nullptr,
+     0,
+     nullptr,
+     nullptr,
+     0,
+     MetadataPath::Codec},
 }};
 
 // The codec named `name`; nullptr for none.

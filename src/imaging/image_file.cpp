@@ -9,6 +9,8 @@
 #include <new>
 
 #include "imaging/codecs.h"
+#include "imaging/color_profile.h"
+#include "imaging/metadata.h"
 #include "platform/atomic_write.h"
 #include "platform/error.h"
 #include "platform/memory_budget.h"
@@ -45,6 +47,9 @@ std::string WritableExtensions() {
   return list;
 }
 
+// The metadata of a file the codec has read (defined below).
+void ReadMetadata(const Codec& codec, const std::string& path, ImageFileInfo& info);
+
 // The content decides when it carries a signature, so a picture under the
 // wrong extension is still read; otherwise the extension names the reader.
 // A file that no reader recognises fails with "Unknown Image File!", a
@@ -68,6 +73,7 @@ auto ReadWithCodec(const std::string& path, ImageFileInfo* info, Read read) {
     if (!codec) throw Error(kUnknownImageFile);
     auto result = read(*codec, out);
     out.format = codec->name;
+    ReadMetadata(*codec, path, out);
     return result;
   } catch (const Error&) {
     out = ImageFileInfo{};
@@ -85,11 +91,62 @@ bool JpegMarker::IsExif() const {
   return code == 0xE1 && data.compare(0, 6, std::string("Exif\0\0", 6)) == 0;
 }
 
+bool JpegMarker::IsMetadata() const {
+  static const std::string kXmp("http://ns.adobe.com/xap/1.0/\0", 29);
+  return IsExif() || (code == 0xE1 && data.compare(0, kXmp.size(), kXmp) == 0) ||
+         (code == 0xE2 && data.compare(0, 12, std::string("ICC_PROFILE\0", 12)) == 0) ||
+         (code == 0xED && data.compare(0, 14, std::string("Photoshop 3.0\0", 14)) == 0);
+}
+
 bool ImageFileInfo::HasExif() const {
+  if (!metadata.exif.empty()) return true;
   for (const JpegMarker& m : markers)
     if (m.IsExif()) return true;
   return false;
 }
+
+namespace {
+
+// The metadata of a file the codec has read, by the codec's metadata path.
+// A JPEG's EXIF stays the block as stored, so that a picture written with
+// it unchanged carries it byte for byte. An EXIF block that does not parse
+// is dropped.
+void ReadMetadata(const Codec& codec, const std::string& path, ImageFileInfo& info) {
+  if (codec.metadataPath == MetadataPath::Exiv2) {
+    info.metadata = ReadMetadataWithExiv2(path);
+  } else if (codec.metadataPath == MetadataPath::JpegMarkers) {
+    info.metadata = ReadMetadataWithExiv2(path);
+    info.metadata.exif.clear();
+    for (const JpegMarker& m : info.markers)
+      if (m.IsExif()) {
+        info.metadata.exif = m.data.substr(6);
+        break;
+      }
+  }
+  if (!info.metadata.exif.empty() && !ExifIsReadable(info.metadata.exif))
+    info.metadata.exif.clear();
+}
+
+// What of `source` goes into a file of `codec`: the kinds it holds, EXIF in
+// a JPEG only when asked, and a profile only when it describes RGB pixels.
+ImageFileInfo CarriedInfo(const Codec& codec, const ImageFileInfo& source,
+                          const WriterParams& params) {
+  ImageFileInfo carried;
+  carried.format = source.format;
+  carried.tiffCompression = source.tiffCompression;
+  PictureMetadata& m = carried.metadata;
+  m = source.metadata;
+  const bool jpeg = std::string_view(codec.name) == "jpeg";
+  if (!(codec.metadataKinds & kMetadataExif) || (jpeg && !params.jpegWriteExif)) m.exif.clear();
+  if (!(codec.metadataKinds & kMetadataXmp)) m.xmp.clear();
+  if (!(codec.metadataKinds & kMetadataIptc)) m.iptc.clear();
+  if (!(codec.metadataKinds & kMetadataIcc) || !IsRgbProfile(m.icc)) m.icc.clear();
+  if (codec.metadataPath == MetadataPath::JpegMarkers)
+    carried.markers = JpegMetadataMarkers(m, true);
+  return carried;
+}
+
+}  // namespace
 
 Image LoadImageFile(const std::string& path, ImageFileInfo* info) {
   return ReadWithCodec(
@@ -115,20 +172,43 @@ PictureHeader ProbeImageFile(const std::string& path, ImageFileInfo* info) {
   });
 }
 
-void SaveImageFile(const std::string& path, const Image& image, const WriterParams& params,
-                   const ImageFileInfo* source) {
+std::vector<std::string> SaveImageFile(const std::string& path, const Image& image,
+                                       const WriterParams& params, const ImageFileInfo* source) {
   const std::string ext = LowerExtension(path);
   const Codec* codec = CodecForExtension(ext, ExtensionUse::Write);
   if (!codec)
     throw Error("Cannot write pictures with the extension \"" + ext + "\": use " +
                 WritableExtensions());
   if (image.Empty()) throw Error("Cannot write an empty picture to " + path);
+  std::vector<std::string> notes;
   try {
-    WriteFileAtomically(
-        path, [&](const std::string& temp) { codec->write(temp, image, params, source); });
+    const ImageFileInfo carried = source ? CarriedInfo(*codec, *source, params) : ImageFileInfo{};
+    // A format without a profile shows its pixels as sRGB: the colours of
+    // a picture under another profile are converted, and only here.
+    const Image* pixels = &image;
+    Image converted;
+    const std::string& icc = source ? source->metadata.icc : carried.metadata.icc;
+    if (!(codec->metadataKinds & kMetadataIcc) && IsRgbProfile(icc) && !IsSrgbProfile(icc)) {
+      converted = image;
+      try {
+        ConvertToSrgb(converted, icc);
+        pixels = &converted;
+      } catch (const Error& e) {
+        notes.push_back(std::string("Colour profile refused: ") + e.what() +
+                        " (the colours are written unconverted)");
+      }
+    }
+    const PictureMetadata& m = carried.metadata;
+    const bool anyMetadata = !m.exif.empty() || !m.xmp.empty() || !m.iptc.empty() || !m.icc.empty();
+    WriteFileAtomically(path, [&](const std::string& temp) {
+      codec->write(temp, *pixels, params, source ? &carried : nullptr);
+      if (anyMetadata && codec->metadataPath == MetadataPath::Exiv2)
+        WriteMetadataWithExiv2(temp, m, codec->metadataKinds);
+    });
   } catch (const std::bad_alloc&) {
     throw Error("Not enough memory to write " + path);
   }
+  return notes;
 }
 
 }  // namespace pictavo

@@ -10,6 +10,7 @@
 
 #include "imaging/colors.h"
 #include "imaging/image.h"
+#include "imaging/metadata.h"
 
 namespace pictavo {
 
@@ -22,6 +23,8 @@ struct JpegMarker {
   std::string data;
   // An APP1 segment holding an EXIF block ("Exif\0\0" then a TIFF header).
   bool IsExif() const;
+  // A segment of the metadata we carry: EXIF, XMP, ICC profile, IPTC.
+  bool IsMetadata() const;
 };
 
 // What a reader learned about the file besides its pixels; the writer
@@ -30,6 +33,9 @@ struct ImageFileInfo {
   std::string_view format;          // the name of the codec that read the file; empty: none
   std::vector<JpegMarker> markers;  // JPEG sources
   TiffCompression tiffCompression = TiffCompression::None;  // TIFF sources
+  // EXIF, XMP, IPTC and the ICC profile, of every format that holds them.
+  // For a JPEG source the EXIF is the block as stored.
+  PictureMetadata metadata;
   bool HasExif() const;
 };
 
@@ -56,6 +62,15 @@ struct WriterParams {
   int pngFilter = 0;  // 0 none, 1 Sub, 2 Paeth
   bool pngInterlaced = false;
   ColorRef pngBackground = 0xFFFFFF;
+  // WebP
+  int webpQuality = 80;  // 1 to 100
+  bool webpLossless = false;
+  // AVIF
+  int avifQuality = 60;  // 0 to 100
+  int avifSpeed = 6;     // 0 slowest and smallest to 9
+  // JPEG XL
+  float jxlDistance = 1.0f;  // 0 lossless; 1 visually lossless; up to 25
+  int jxlEffort = 7;         // 1 fastest to 9
 };
 
 // What a picture file's header says: the size and whether reading it gives
@@ -90,8 +105,14 @@ Image LoadReducedImageFile(const std::string& path, int minWidth, int minHeight,
 
 // Writes a picture in the format that the extension of `path` names, through
 // a temporary file renamed over `path` only when complete. `source` carries
-// the metadata of the file the picture was read from (may be null).
-void SaveImageFile(const std::string& path, const Image& image, const WriterParams& params = {},
-                   const ImageFileInfo* source = nullptr);
+// the metadata of the file the picture was read from (may be null): what
+// the format can hold is written (EXIF into a JPEG only with
+// `params.jpegWriteExif`); for a format that holds no profile, pixels under
+// a profile other than sRGB are converted to sRGB first. Returns what the
+// user should know although the picture was written (a colour profile that
+// could not be applied), one sentence each.
+std::vector<std::string> SaveImageFile(const std::string& path, const Image& image,
+                                       const WriterParams& params = {},
+                                       const ImageFileInfo* source = nullptr);
 
 }  // namespace pictavo

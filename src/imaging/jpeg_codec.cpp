@@ -87,9 +87,9 @@ bool Encode(jpeg_compress_struct& cinfo, ErrorManager& err, std::FILE* file, con
   cinfo.optimize_coding = params.jpegOptimizeHuffman ? TRUE : FALSE;
   cinfo.smoothing_factor = std::clamp(params.jpegSmoothing, 0, 100);
   jpeg_start_compress(&cinfo, TRUE);
-  if (source && params.jpegWriteExif)
+  if (source)
     for (const JpegMarker& m : source->markers)
-      if (m.IsExif() && m.data.size() <= 65533)
+      if ((m.IsExif() ? params.jpegWriteExif : m.IsMetadata()) && m.data.size() <= 65533)
         jpeg_write_marker(&cinfo, m.code, reinterpret_cast<const JOCTET*>(m.data.data()),
                           static_cast<unsigned>(m.data.size()));
   while (cinfo.next_scanline < cinfo.image_height) {

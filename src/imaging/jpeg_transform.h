@@ -18,8 +18,11 @@ bool TransformJpegFile(const std::string& src, const std::string& dst, JpegTrans
 // The same, throwing pictavo::Error with the reason instead of returning false.
 // Rotate90 and Rotate270 turn clockwise; FlipHorizontal mirrors left to right.
 void TransformJpeg(const std::string& src, const std::string& dst, JpegTransform transform);
-// Several transforms in turn, written once; none writes nothing.
+// Several transforms in turn, written once; none writes nothing. With
+// `updateExif` the EXIF block is made true of the result (orientation
+// composed with the transforms, pixel dimensions, no thumbnail, software);
+// otherwise every marker is copied as it is.
 void TransformJpeg(const std::string& src, const std::string& dst,
-                   std::span<const JpegTransform> transforms);
+                   std::span<const JpegTransform> transforms, bool updateExif = false);
 
 }  // namespace pictavo

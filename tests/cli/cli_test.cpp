@@ -95,7 +95,35 @@ TEST(CliApply, RunsOneEffectAndWritesTheOutputFormat) {
 
   r = Cli(dir, "info " + Quote(dir.File("out.png")));
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "width=2\nheight=4\nformat=png\nalpha=no\nexif_bytes=0\n");
+  EXPECT_EQ(r.out,
+            "width=2\nheight=4\nformat=png\nalpha=no\nexif_bytes=0\nicc=none\norientation=none\n"
+            "xmp_bytes=0\niptc_bytes=0\n");
+}
+
+// The metadata facts, as independent tools read them from the same files
+// (exiftool: ProfileDescription, Orientation).
+TEST(CliInfo, ReportsProfileOrientationAndMetadataSizes) {
+  TempDir dir;
+  const struct {
+    const char* file;
+    const char* facts;
+  } rows[] = {
+      {"jpeg/Reagan.jpg",
+       "exif_bytes=5716\nicc=Adobe RGB (1998)\norientation=1\nxmp_bytes=5256\niptc_bytes=929\n"},
+      {"jpeg/exiv2-nikon-d70.jpg",
+       "exif_bytes=39380\nicc=none\norientation=6\nxmp_bytes=0\niptc_bytes=0\n"},
+      {"webp/cwebp_photo_exif.webp",
+       "exif_bytes=15162\nicc=none\norientation=6\nxmp_bytes=0\niptc_bytes=0\n"},
+      // The reader applied the file's own rotation: the tag says so.
+      {"heif/heif-enc_photo.heic",
+       "exif_bytes=15162\nicc=none\norientation=1\nxmp_bytes=0\niptc_bytes=0\n"},
+  };
+  for (const auto& row : rows) {
+    const Result r =
+        Cli(dir, "info " + Quote(std::string(PICTAVO_TESTDATA) + "/imaging/" + row.file));
+    EXPECT_EQ(r.status, 0) << row.file << r.err;
+    EXPECT_NE(r.out.find(row.facts), std::string::npos) << row.file << "\n" << r.out;
+  }
 }
 
 // Names that start with "-" are options until "--" ends them.
@@ -112,7 +140,9 @@ TEST(CliApply, DoubleDashEndsTheOptions) {
   ASSERT_EQ(r.status, 0) << r.err;
   r = inDir("info -- -out.png");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "width=2\nheight=4\nformat=png\nalpha=no\nexif_bytes=0\n");
+  EXPECT_EQ(r.out,
+            "width=2\nheight=4\nformat=png\nalpha=no\nexif_bytes=0\nicc=none\norientation=none\n"
+            "xmp_bytes=0\niptc_bytes=0\n");
 }
 
 TEST(CliApply, FailuresGiveTheMessageAndStatusOne) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,7 +85,9 @@ TEST(KilledRuns, InPlaceLosslessRotateNeverLosesAPicture) {
   std::set<std::string> whole = {original};
   testing::WriteFile(dir.File("turn.jpg"), original);
   for (int turn = 0; turn < 8; ++turn) {
-    TransformJpeg(dir.File("turn.jpg"), dir.File("turn.jpg"), JpegTransform::Rotate90);
+    // As the engine turns: the EXIF made true of each result.
+    const JpegTransform turn90 = JpegTransform::Rotate90;
+    TransformJpeg(dir.File("turn.jpg"), dir.File("turn.jpg"), std::span(&turn90, 1), true);
     whole.insert(testing::ReadFile(dir.File("turn.jpg")));
   }
   fs::remove(dir.File("turn.jpg"));

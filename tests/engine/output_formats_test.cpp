@@ -17,19 +17,22 @@ TEST(OutFormats, RowNumberIsSaveFormat) {
   EXPECT_STREQ(OutFormats[0].Ext, "");
   EXPECT_STREQ(OutFormats[4].Ext, ".tif");
   EXPECT_FALSE(IsValidSaveFormat(-1));
-  EXPECT_FALSE(IsValidSaveFormat(7));
+  EXPECT_TRUE(IsValidSaveFormat(9));
+  EXPECT_FALSE(IsValidSaveFormat(10));
 }
 
 // The rows are built from the codec table; stored processor files and the
-// editor's list depend on every one of them.
-TEST(OutFormats, RowsAreTheSevenOfTheFormatList) {
+// editor's list depend on every one of them: today's formats come after the
+// first seven, so stored numbers keep their meaning.
+TEST(OutFormats, RowsAreTheFormatListWithTodaysFormatsAppended) {
   const struct {
     const char* ext;
     const char* caption;
   } rows[] = {
-      {"", "Use Original Format"}, {".jpg", "JPEG (*.jpg)"}, {".gif", "GIF (*.gif)"},
-      {".bmp", "BMP (*.bmp)"},     {".tif", "TIFF (*.tif)"}, {".png", "PNG (*.png)"},
-      {".pcx", "PCX (*.pcx)"},
+      {"", "Use Original Format"}, {".jpg", "JPEG (*.jpg)"},   {".gif", "GIF (*.gif)"},
+      {".bmp", "BMP (*.bmp)"},     {".tif", "TIFF (*.tif)"},   {".png", "PNG (*.png)"},
+      {".pcx", "PCX (*.pcx)"},     {".webp", "WebP (*.webp)"}, {".avif", "AVIF (*.avif)"},
+      {".jxl", "JPEG XL (*.jxl)"},
   };
   ASSERT_EQ(OutFormats.size(), std::size(rows));
   for (std::size_t i = 0; i < OutFormats.size(); ++i) {
@@ -40,8 +43,14 @@ TEST(OutFormats, RowsAreTheSevenOfTheFormatList) {
 
 TEST(OutFormats, EveryCodecNamesASettingsBagOfTheProcessor) {
   const TProcessor processor;
-  for (const Codec& codec : kCodecs)
+  for (const Codec& codec : kCodecs) {
+    // Only a format we read and never write (HEIC) has no bag.
+    if (!codec.settings) {
+      EXPECT_EQ(codec.write, nullptr) << codec.name;
+      continue;
+    }
     EXPECT_NE(processor.SettingsBag(codec.settings), nullptr) << codec.name;
+  }
   EXPECT_EQ(processor.SettingsBag("WEBPSettings"), nullptr);
   EXPECT_EQ(processor.SettingsBag("JPEGSettings"), &processor.JPEGSettings);
 }
@@ -80,6 +89,38 @@ TEST(SaveParams, JpegSettings) {
   EXPECT_EQ(ParamsFor(p, ".jpg").jpegQuality, 80);
 }
 
+// Today's formats: defaults when the bag is empty, the stored values when
+// set, the default for text that does not parse.
+TEST(SaveParams, WebpAvifAndJpegXlSettings) {
+  const WriterParams defaults = ParamsFor(TProcessor(), ".webp");
+  EXPECT_EQ(defaults.webpQuality, 80);
+  EXPECT_FALSE(defaults.webpLossless);
+  EXPECT_EQ(ParamsFor(TProcessor(), ".avif").avifQuality, 60);
+  EXPECT_EQ(ParamsFor(TProcessor(), ".avif").avifSpeed, 6);
+  EXPECT_FLOAT_EQ(ParamsFor(TProcessor(), ".jxl").jxlDistance, 1.0f);
+  EXPECT_EQ(ParamsFor(TProcessor(), ".jxl").jxlEffort, 7);
+
+  TProcessor p;
+  p.WebPSettings.SetStr("Quality", "55");
+  p.WebPSettings.SetStr("Lossless", "True");
+  p.AVIFSettings.SetStr("Quality", "90");
+  p.AVIFSettings.SetStr("Speed", "2");
+  p.JXLSettings.SetStr("Distance", "2.5");
+  p.JXLSettings.SetStr("Effort", "3");
+  EXPECT_EQ(ParamsFor(p, ".webp").webpQuality, 55);
+  EXPECT_TRUE(ParamsFor(p, ".webp").webpLossless);
+  EXPECT_EQ(ParamsFor(p, ".avif").avifQuality, 90);
+  EXPECT_EQ(ParamsFor(p, ".avif").avifSpeed, 2);
+  EXPECT_FLOAT_EQ(ParamsFor(p, ".jxl").jxlDistance, 2.5f);
+  EXPECT_EQ(ParamsFor(p, ".jxl").jxlEffort, 3);
+  // Each bag only reaches its own format.
+  EXPECT_EQ(ParamsFor(p, ".avif").webpQuality, 80);
+  for (const char* text : {"", "1,5", "far", "2.5x"}) {
+    p.JXLSettings.SetStr("Distance", text);
+    EXPECT_FLOAT_EQ(ParamsFor(p, ".jxl").jxlDistance, 1.0f) << text;
+  }
+}
+
 TEST(SaveParams, OnlyExactLowerCaseExtensions) {
   TProcessor p;
   p.JPEGSettings.SetInt("Quality", 50);
@@ -89,7 +130,7 @@ TEST(SaveParams, OnlyExactLowerCaseExtensions) {
   start.tiffCompression = TiffCompression::PackBits;
   start.bitsPerSample = 4;
   start.samplesPerPixel = 1;
-  for (const char* ext : {".jpeg", ".tiff", ".JPG", ".webp", ""}) {
+  for (const char* ext : {".jpeg", ".tiff", ".JPG", ".WEBP", ".heic", ""}) {
     const WriterParams w = ParamsFor(p, ext, start);
     EXPECT_EQ(w.jpegQuality, 33) << ext;
     EXPECT_EQ(w.tiffCompression, TiffCompression::PackBits) << ext;

@@ -89,10 +89,12 @@ TEST(ExpandRenamePattern, ReplacesNameAndDateIdentifiers) {
   }
 }
 
-TEST(IsImageExt, KnowsTheSevenExtensionsInAnyCase) {
-  for (const char* ext : {".jpg", ".JPG", ".jpeg", ".tif", ".bmp", ".gif", ".pcx", ".Png"})
+TEST(IsImageExt, KnowsThePictureExtensionsInAnyCase) {
+  for (const char* ext : {".jpg", ".JPG", ".jpeg", ".tif", ".bmp", ".gif", ".pcx", ".Png",
+                          // today's formats and the long TIFF extension
+                          ".tiff", ".TIFF", ".webp", ".heic", ".HEIF", ".avif", ".jxl"})
     EXPECT_TRUE(TProcessor::IsImageExt(ext)) << ext;
-  for (const char* ext : {".tiff", ".jp2", "", ".txt", "jpg"})
+  for (const char* ext : {".jp2", "", ".txt", "jpg", ".hif", ".jpe"})
     EXPECT_FALSE(TProcessor::IsImageExt(ext)) << ext;
 }
 

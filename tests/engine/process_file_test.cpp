@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "../support/temp_dir.h"
+#include "engine/output_naming.h"
 #include "engine/processor.h"
 #include "engine_fixtures.h"
+#include "imaging/codecs.h"
 #include "imaging/image_file.h"
 #include "platform/file_times.h"
 
@@ -48,7 +50,8 @@ TEST(ProcessFile, RefusedExtensionsAndUnreadableFiles) {
       {"missing.png", 0,
        "Processing missing.png : Unable to open " + dir.File("missing.png") +
            ": No such file or directory"},
-      {"b.tiff", 0, "Processing b.tiff: Unknown image format .tiff"},
+      // ".tiff" is a picture extension: the content decides.
+      {"b.tiff", 0, "Processing b.tiff : Unknown Image File!"},
   };
   for (const Case& c : cases) {
     TProcessor processor;
@@ -65,15 +68,19 @@ TEST(ProcessFile, OutputNameKeepsTheSourceExtensionOrTakesTheFormats) {
   WritePicture(dir.File("PHOTO.PNG"));
   WritePicture(dir.File("README"));
   WritePicture(dir.File("c.tiff"));
+  for (const char* name : {"d.webp", "e.avif", "f.jxl"})
+    SaveImageFile(dir.File(name), testing::Gradient(4, 2));
   struct Case {
     const char* file;
     int saveFormat;
     const char* output;
   } cases[] = {
-      {"PHOTO.PNG", 0, "out/PHOTO.PNG"},
-      {"PHOTO.PNG", 1, "out/PHOTO.jpg"},
-      {"README", 5, "out/README.png"},
-      {"c.tiff", 4, "out/c.tif"},
+      {"PHOTO.PNG", 0, "out/PHOTO.PNG"},  {"PHOTO.PNG", 1, "out/PHOTO.jpg"},
+      {"README", 5, "out/README.png"},    {"c.tiff", 4, "out/c.tif"},
+      {"c.tiff", 0, "out/c.tiff"},        {"d.webp", 0, "out/d.webp"},
+      {"e.avif", 0, "out/e.avif"},        {"f.jxl", 0, "out/f.jxl"},
+      {"PHOTO.PNG", 7, "out/PHOTO.webp"}, {"PHOTO.PNG", 8, "out/PHOTO.avif"},
+      {"PHOTO.PNG", 9, "out/PHOTO.jxl"},
   };
   for (const Case& c : cases) {
     TProcessor processor;
@@ -84,7 +91,35 @@ TEST(ProcessFile, OutputNameKeepsTheSourceExtensionOrTakesTheFormats) {
     EXPECT_TRUE(processor.Errors.empty()) << processor.Errors.front();
     ASSERT_TRUE(Exists(dir.File(c.output))) << c.output;
     EXPECT_EQ(Load(dir.File(c.output)).Width(), 2) << c.output;
+    // Written in the format its extension names.
+    ImageFileInfo info;
+    LoadImageFile(dir.File(c.output), &info);
+    EXPECT_EQ(info.format, CodecForExtension(ExtractFileExt(c.output), ExtensionUse::Write)->name)
+        << c.output;
   }
+}
+
+// A HEIC photo is read; kept in its own format it cannot be written, which
+// the error line says.
+TEST(ProcessFile, HeicIsReadButNotWritten) {
+  TempDir dir;
+  std::filesystem::copy_file(std::string(PICTAVO_TESTDATA) + "/imaging/heif/heif-enc_photo.heic",
+                             dir.File("phone.heic"));
+  TProcessor processor;
+  processor.OutFolder = "<SrcFolder>out";
+  processor.AskOverwrite = false;
+  processor.SaveFormat = 1;
+  processor.ProcessFile(dir.File("phone.heic"));
+  EXPECT_TRUE(processor.Errors.empty()) << processor.Errors.front();
+  EXPECT_EQ(Load(dir.File("out/phone.jpg")).Width(), 640);
+  processor.SaveFormat = 0;
+  processor.ProcessFile(dir.File("phone.heic"));
+  ASSERT_EQ(processor.Errors.size(), 1u);
+  EXPECT_EQ(processor.Errors[0].rfind("Processing phone.heic : Cannot write pictures with the "
+                                      "extension \".heic\"",
+                                      0),
+            0u)
+      << processor.Errors[0];
 }
 
 TEST(ProcessFile, FolderRules) {

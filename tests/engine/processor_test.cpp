@@ -75,7 +75,8 @@ TEST(Processor, Defaults) {
   EXPECT_TRUE(p.Errors.empty());
   EXPECT_EQ(p.JPEGSettings.Count() + p.JP2KSettings.Count() + p.GIFSettings.Count() +
                 p.TIFSettings.Count() + p.PNGSettings.Count() + p.BMPSettings.Count() +
-                p.PCXSettings.Count(),
+                p.PCXSettings.Count() + p.WebPSettings.Count() + p.AVIFSettings.Count() +
+                p.JXLSettings.Count(),
             0);
   EXPECT_EQ(p.ImageProcs, TImageProcs());
 }
@@ -235,7 +236,10 @@ TEST(Processor, GeneralValuesParsedOrKept) {
       {"KeepDateTime", "0x10", [](const TProcessor& p) { return p.KeepDateTime; }},
       {"SaveFormat", "0x5", [](const TProcessor& p) { return p.SaveFormat == 5; }},
       {"SaveFormat", "1.5", [](const TProcessor& p) { return p.SaveFormat == 3; }},
-      {"SaveFormat", "7", [](const TProcessor& p) { return p.SaveFormat == 3; }},
+      // 7 to 9 are WebP, AVIF and JPEG XL; 10 names no format.
+      {"SaveFormat", "7", [](const TProcessor& p) { return p.SaveFormat == 7; }},
+      {"SaveFormat", "9", [](const TProcessor& p) { return p.SaveFormat == 9; }},
+      {"SaveFormat", "10", [](const TProcessor& p) { return p.SaveFormat == 3; }},
       {"SaveFormat", "-1", [](const TProcessor& p) { return p.SaveFormat == 3; }},
       // Read whole: 257 is not 1 in a byte, and only 1 deletes sources.
       {"OutputAction", "257", [](const TProcessor& p) { return p.OutputAction == 257; }},

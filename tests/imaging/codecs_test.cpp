@@ -28,7 +28,7 @@ TEST(Codecs, NamesAndExtensionsAreUniqueAndLowerCase) {
       for (char c : ext) EXPECT_FALSE(c >= 'A' && c <= 'Z') << ext;
     }
   }
-  EXPECT_EQ(FindCodec("webp"), nullptr);
+  EXPECT_EQ(FindCodec("psd"), nullptr);
 }
 
 TEST(Codecs, ExtensionLookupHonoursTheUse) {
@@ -40,7 +40,7 @@ TEST(Codecs, ExtensionLookupHonoursTheUse) {
       {".JPG", ExtensionUse::Process, "jpeg"},  {".jpeg", ExtensionUse::Process, "jpeg"},
       {".jpe", ExtensionUse::Process, nullptr}, {".jpe", ExtensionUse::Write, "jpeg"},
       {".jfif", ExtensionUse::Write, nullptr},  {".jfif", ExtensionUse::Read, "jpeg"},
-      {".tif", ExtensionUse::Process, "tiff"},  {".tiff", ExtensionUse::Process, nullptr},
+      {".tif", ExtensionUse::Process, "tiff"},  {".tiff", ExtensionUse::Process, "tiff"},
       {".TIFF", ExtensionUse::Write, "tiff"},   {".dib", ExtensionUse::Write, nullptr},
       {".dib", ExtensionUse::Read, "bmp"},      {".pcx", ExtensionUse::Process, "pcx"},
       {".jp2", ExtensionUse::Write, nullptr},   {".j2k", ExtensionUse::Read, "jpeg2000"},

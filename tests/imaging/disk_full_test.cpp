@@ -62,11 +62,16 @@ TEST(DiskFull, EveryWriterSaysSoAndKeepsTheOldFile) {
   SmallDisk disk(dir.Path());
   if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system: " << disk.Reason();
   const Image picture = Noise(500, 500);
+  // The lossy formats at their most faithful, so that no file fits.
+  WriterParams params;
+  params.webpLossless = true;
+  params.avifQuality = 100;
+  params.jxlDistance = 0;
   for (const Codec& codec : kCodecs) {
     if (!codec.write) continue;
     const std::string path = dir / (std::string("out") + codec.extensions[0].ext);
     WriteFile(path, "old");
-    EXPECT_EQ(ErrorOf([&] { SaveImageFile(path, picture); }),
+    EXPECT_EQ(ErrorOf([&] { SaveImageFile(path, picture, params); }),
               "Unable to write " + path + ": No space left on device")
         << codec.name;
     EXPECT_EQ(ReadFile(path), "old") << codec.name;

@@ -131,7 +131,7 @@ TEST(SaveImageFile, TrueColourFormatsIgnoreAPaletteLayout) {
 
 TEST(SaveImageFile, UnknownExtensionIsRefused) {
   TempDir dir;
-  for (const char* name : {"x.jp2", "x.txt", "noextension", "x.webp"}) {
+  for (const char* name : {"x.jp2", "x.txt", "noextension", "x.heic"}) {
     EXPECT_THROW(SaveImageFile(dir / name, MakePattern(2, 2)), Error) << name;
   }
   EXPECT_TRUE(dir.Files().empty());

@@ -99,6 +99,16 @@ const MalformedCase kCases[] = {
     MalformedCase{"unbound_variable.jp2", Outcome::Fails},
     MalformedCase{"video-001.progressive.truncated.jpeg", Outcome::Either},
     MalformedCase{"zero_height.j2k", Outcome::Fails},
+    // Today's formats: cut short, noise after a valid signature, damaged coded data.
+    MalformedCase{"hm_corrupt_data.avif", Outcome::Either},
+    MalformedCase{"hm_corrupt_data.heic", Outcome::Either},
+    MalformedCase{"hm_noise_after_signature.heic", Outcome::Fails},
+    MalformedCase{"hm_noise_after_signature.jxl", Outcome::Fails},
+    MalformedCase{"hm_noise_after_signature.webp", Outcome::Fails},
+    MalformedCase{"hm_truncated_at_20000.avif", Outcome::Fails},
+    MalformedCase{"hm_truncated_at_20000.heic", Outcome::Fails},
+    MalformedCase{"hm_truncated_at_20000.jxl", Outcome::Fails},
+    MalformedCase{"hm_truncated_at_3000.webp", Outcome::Fails},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<MalformedCase>& info) {

@@ -1,0 +1,82 @@
+// ICC profiles through lcms2.
+#include "imaging/color_profile.h"
+
+#include <lcms2.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/error.h"
+
+namespace pictavo {
+namespace {
+
+struct ProfileCloser {
+  void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+
+struct TransformDeleter {
+  void operator()(void* transform) const { cmsDeleteTransform(transform); }
+};
+using Transform = std::unique_ptr<void, TransformDeleter>;
+
+Profile Open(const std::string& icc) {
+  if (icc.empty()) return nullptr;
+  return Profile(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
+}
+
+Transform ToSrgb(void* profile) {
+  const Profile srgb(cmsCreate_sRGBProfile());
+  if (!srgb) return nullptr;
+  return Transform(
+      cmsCreateTransform(profile, TYPE_BGR_8, srgb.get(), TYPE_BGR_8, INTENT_PERCEPTUAL, 0));
+}
+
+}  // namespace
+
+std::string ProfileDescription(const std::string& icc) {
+  const Profile profile = Open(icc);
+  if (!profile) return {};
+  char text[256] = "";
+  cmsGetProfileInfoASCII(profile.get(), cmsInfoDescription, "en", "US", text, sizeof text);
+  return text;
+}
+
+bool IsRgbProfile(const std::string& icc) {
+  // The data colour space at bytes 16 to 19 of the header.
+  return icc.size() >= 128 && icc.compare(16, 4, "RGB ") == 0;
+}
+
+bool IsSrgbProfile(const std::string& icc) {
+  const Profile profile = Open(icc);
+  if (!profile || cmsGetColorSpace(profile.get()) != cmsSigRgbData) return false;
+  const Transform transform = ToSrgb(profile.get());
+  if (!transform) return false;
+  constexpr std::array<uint8_t, 5> kLevels = {0, 64, 128, 192, 255};
+  for (const uint8_t b : kLevels)
+    for (const uint8_t g : kLevels)
+      for (const uint8_t r : kLevels) {
+        const uint8_t in[3] = {b, g, r};
+        uint8_t out[3];
+        cmsDoTransform(transform.get(), in, out, 1);
+        for (int i = 0; i < 3; ++i)
+          if (std::abs(in[i] - out[i]) > 1) return false;
+      }
+  return true;
+}
+
+void ConvertToSrgb(Image& image, const std::string& icc) {
+  const Profile profile = Open(icc);
+  if (!profile) throw Error("the colour profile is damaged");
+  if (cmsGetColorSpace(profile.get()) != cmsSigRgbData)
+    throw Error("the colour profile is not an RGB profile");
+  const Transform transform = ToSrgb(profile.get());
+  if (!transform) throw Error("lcms2 cannot convert from the colour profile");
+  for (int y = 0; y < image.Height(); ++y)
+    cmsDoTransform(transform.get(), image.Row(y), image.Row(y),
+                   static_cast<cmsUInt32Number>(image.Width()));
+}
+
+}  // namespace pictavo

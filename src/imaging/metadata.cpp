@@ -1,0 +1,285 @@
+// Metadata through exiv2: reading, writing into the formats it knows, and
+// rewriting an EXIF block after processing. exiv2 reports by exceptions
+// (and logs warnings, which are muted); every failure here drops the block
+// concerned, never the picture.
+#include "imaging/metadata.h"
+
+#include <cstdint>
+#include <exiv2/exiv2.hpp>
+#include <mutex>
+#include <string_view>
+
+#include "imaging/image_file.h"
+
+namespace pictavo {
+namespace {
+
+// exiv2's XMP toolkit must be set up once before threads use it.
+void InitExiv2() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    Exiv2::XmpParser::initialize();
+  });
+}
+
+const Exiv2::byte* Bytes(const std::string& s) {
+  return reinterpret_cast<const Exiv2::byte*>(s.data());
+}
+
+// Tags of IFD0 that describe a TIFF file's own pixels or carry the other
+// kinds of metadata: they belong to the file, not to the photo's EXIF.
+constexpr const char* kFileTags[] = {
+    "Exif.Image.NewSubfileType",
+    "Exif.Image.SubfileType",
+    "Exif.Image.ImageWidth",
+    "Exif.Image.ImageLength",
+    "Exif.Image.BitsPerSample",
+    "Exif.Image.Compression",
+    "Exif.Image.PhotometricInterpretation",
+    "Exif.Image.FillOrder",
+    "Exif.Image.StripOffsets",
+    "Exif.Image.SamplesPerPixel",
+    "Exif.Image.RowsPerStrip",
+    "Exif.Image.StripByteCounts",
+    "Exif.Image.PlanarConfiguration",
+    "Exif.Image.Predictor",
+    "Exif.Image.ColorMap",
+    "Exif.Image.TileWidth",
+    "Exif.Image.TileLength",
+    "Exif.Image.TileOffsets",
+    "Exif.Image.TileByteCounts",
+    "Exif.Image.ExtraSamples",
+    "Exif.Image.SampleFormat",
+    "Exif.Image.JPEGTables",
+    "Exif.Image.YCbCrSubSampling",
+    "Exif.Image.SubIFDs",
+    "Exif.Image.XMLPacket",
+    "Exif.Image.IPTCNAA",
+    "Exif.Image.ImageResources",
+    "Exif.Image.InterColorProfile",
+};
+
+void EraseFileTags(Exiv2::ExifData& exif) {
+  for (const char* key : kFileTags) {
+    auto at = exif.findKey(Exiv2::ExifKey(key));
+    while (at != exif.end()) {
+      exif.erase(at);
+      at = exif.findKey(Exiv2::ExifKey(key));
+    }
+  }
+}
+
+std::string Encode(const Exiv2::ExifData& exif, Exiv2::ByteOrder order) {
+  if (exif.empty()) return {};
+  Exiv2::Blob blob;
+  Exiv2::ExifParser::encode(blob, order, exif);
+  return std::string(blob.begin(), blob.end());
+}
+
+void AppendBigEndian32(std::string& out, uint32_t v) {
+  out += static_cast<char>(v >> 24);
+  out += static_cast<char>(v >> 16);
+  out += static_cast<char>(v >> 8);
+  out += static_cast<char>(v);
+}
+
+// Reading the orientation and setting it share this: the value as a number.
+int OrientationOf(const Exiv2::ExifData& exif) {
+  const auto at = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+  if (at == exif.end() || at->count() == 0) return 0;
+  return static_cast<int>(at->toLong());
+}
+
+}  // namespace
+
+std::string TiffStructureOf(const std::string& payload) {
+  using namespace std::string_view_literals;
+  const std::string_view data(payload);
+  auto isTiff = [](std::string_view d) {
+    return d.substr(0, 4) == "II*\0"sv || d.substr(0, 4) == "MM\0*"sv;
+  };
+  if (isTiff(data)) return payload;
+  if (data.substr(0, 6) == "Exif\0\0"sv && isTiff(data.substr(6))) return payload.substr(6);
+  // ISO base media files put the offset of the TIFF header first.
+  if (data.size() >= 8) {
+    const uint32_t offset = (uint32_t{static_cast<uint8_t>(data[0])} << 24) |
+                            (static_cast<uint8_t>(data[1]) << 16) |
+                            (static_cast<uint8_t>(data[2]) << 8) | static_cast<uint8_t>(data[3]);
+    if (offset <= data.size() - 4 && isTiff(data.substr(4 + offset)))
+      return payload.substr(4 + offset);
+  }
+  return {};
+}
+
+bool ExifIsReadable(const std::string& exif) {
+  if (exif.empty()) return false;
+  InitExiv2();
+  try {
+    Exiv2::ExifData data;
+    Exiv2::ExifParser::decode(data, Bytes(exif), static_cast<uint32_t>(exif.size()));
+    return !data.empty();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int ExifOrientation(const std::string& exif) {
+  if (exif.empty()) return 0;
+  InitExiv2();
+  try {
+    Exiv2::ExifData data;
+    Exiv2::ExifParser::decode(data, Bytes(exif), static_cast<uint32_t>(exif.size()));
+    return OrientationOf(data);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+std::string ExifWithOrientation(const std::string& exif, int tag) {
+  if (exif.empty()) return exif;
+  InitExiv2();
+  try {
+    Exiv2::ExifData data;
+    const Exiv2::ByteOrder order =
+        Exiv2::ExifParser::decode(data, Bytes(exif), static_cast<uint32_t>(exif.size()));
+    if (OrientationOf(data) == 0 || OrientationOf(data) == tag) return exif;
+    data["Exif.Image.Orientation"] = static_cast<uint16_t>(tag);
+    return Encode(data, order);
+  } catch (const std::exception&) {
+    return exif;
+  }
+}
+
+std::string UpdatedExif(const std::string& exif, PixelTransform applied, int width, int height) {
+  if (exif.empty()) return exif;
+  InitExiv2();
+  try {
+    Exiv2::ExifData data;
+    const Exiv2::ByteOrder order =
+        Exiv2::ExifParser::decode(data, Bytes(exif), static_cast<uint32_t>(exif.size()));
+    if (const int tag = OrientationOf(data); tag != 0)
+      data["Exif.Image.Orientation"] = static_cast<uint16_t>(ComposeOrientation(tag, applied));
+    EraseFileTags(data);
+    data["Exif.Photo.PixelXDimension"] = static_cast<uint32_t>(width);
+    data["Exif.Photo.PixelYDimension"] = static_cast<uint32_t>(height);
+    // The old thumbnail shows the old pixels; no thumbnail is better than
+    // a wrong one.
+    Exiv2::ExifThumb(data).erase();
+    data["Exif.Image.Software"] = "Pictavo";
+    return Encode(data, order);
+  } catch (const std::exception&) {
+    return exif;
+  }
+}
+
+PictureMetadata ReadMetadataWithExiv2(const std::string& path) {
+  PictureMetadata metadata;
+  InitExiv2();
+  try {
+    auto image = Exiv2::ImageFactory::open(path);
+    if (!image.get()) return metadata;
+    image->readMetadata();
+    try {
+      Exiv2::ExifData exif = image->exifData();
+      EraseFileTags(exif);
+      const Exiv2::ByteOrder order =
+          image->byteOrder() == Exiv2::invalidByteOrder ? Exiv2::littleEndian : image->byteOrder();
+      metadata.exif = Encode(exif, order);
+    } catch (const std::exception&) {
+    }
+    metadata.xmp = image->xmpPacket();
+    try {
+      if (!image->iptcData().empty()) {
+        const Exiv2::DataBuf iptc = Exiv2::IptcParser::encode(image->iptcData());
+        metadata.iptc.assign(reinterpret_cast<const char*>(iptc.pData_), iptc.size_);
+      }
+    } catch (const std::exception&) {
+    }
+    if (image->iccProfileDefined()) {
+      const Exiv2::DataBuf* icc = image->iccProfile();
+      metadata.icc.assign(reinterpret_cast<const char*>(icc->pData_), icc->size_);
+    }
+  } catch (const std::exception&) {
+  }
+  return metadata;
+}
+
+void WriteMetadataWithExiv2(const std::string& path, const PictureMetadata& metadata,
+                            unsigned kinds) {
+  InitExiv2();
+  // Each try leaves one more kind out: a part that exiv2 or the format
+  // refuses costs only itself. exiv2 builds the new file in memory and
+  // replaces the old one only when complete.
+  static constexpr unsigned kDropOrder[] = {0, kMetadataXmp, kMetadataIptc, kMetadataExif,
+                                            kMetadataIcc};
+  unsigned dropped = 0;
+  for (const unsigned drop : kDropOrder) {
+    dropped |= drop;
+    const unsigned use = kinds & ~dropped;
+    try {
+      auto image = Exiv2::ImageFactory::open(path);
+      if (!image.get()) return;
+      image->readMetadata();
+      if ((use & kMetadataExif) && !metadata.exif.empty()) {
+        Exiv2::ExifData exif;
+        Exiv2::ExifParser::decode(exif, Bytes(metadata.exif),
+                                  static_cast<uint32_t>(metadata.exif.size()));
+        EraseFileTags(exif);
+        for (const Exiv2::Exifdatum& datum : exif) image->exifData()[datum.key()] = datum.value();
+      }
+      if ((use & kMetadataXmp) && !metadata.xmp.empty()) {
+        image->setXmpPacket(metadata.xmp);
+        image->writeXmpFromPacket(true);
+      }
+      if ((use & kMetadataIptc) && !metadata.iptc.empty()) {
+        Exiv2::IptcData iptc;
+        if (Exiv2::IptcParser::decode(iptc, Bytes(metadata.iptc),
+                                      static_cast<uint32_t>(metadata.iptc.size())) == 0)
+          image->setIptcData(iptc);
+      }
+      if ((use & kMetadataIcc) && !metadata.icc.empty()) {
+        Exiv2::DataBuf icc(Bytes(metadata.icc), static_cast<long>(metadata.icc.size()));
+        image->setIccProfile(icc, true);
+      }
+      image->writeMetadata();
+      return;
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+std::vector<JpegMarker> JpegMetadataMarkers(const PictureMetadata& metadata, bool withExif) {
+  // A segment holds at most 65533 bytes after its length.
+  constexpr std::size_t kMaxSegment = 65533;
+  std::vector<JpegMarker> markers;
+  if (withExif && !metadata.exif.empty() && metadata.exif.size() + 6 <= kMaxSegment)
+    markers.push_back({0xE1, std::string("Exif\0\0", 6) + metadata.exif});
+  static const std::string kXmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
+  if (!metadata.xmp.empty() && metadata.xmp.size() + kXmpHeader.size() <= kMaxSegment)
+    markers.push_back({0xE1, kXmpHeader + metadata.xmp});
+  if (!metadata.icc.empty()) {
+    // "ICC_PROFILE\0", the chunk's number from 1 and the count, then a part.
+    static const std::string kIccHeader("ICC_PROFILE\0", 12);
+    constexpr std::size_t kPart = kMaxSegment - 14;
+    const std::size_t count = (metadata.icc.size() + kPart - 1) / kPart;
+    if (count <= 255)
+      for (std::size_t i = 0; i < count; ++i)
+        markers.push_back({0xE2, kIccHeader + static_cast<char>(i + 1) + static_cast<char>(count) +
+                                     metadata.icc.substr(i * kPart, kPart)});
+  }
+  if (!metadata.iptc.empty()) {
+    // A Photoshop resource block 0x0404 with an empty name.
+    std::string app13(
+        "Photoshop 3.0\0"
+        "8BIM\x04\x04\0\0",
+        22);
+    AppendBigEndian32(app13, static_cast<uint32_t>(metadata.iptc.size()));
+    app13 += metadata.iptc;
+    if (metadata.iptc.size() % 2) app13 += '\0';
+    if (app13.size() <= kMaxSegment) markers.push_back({0xED, app13});
+  }
+  return markers;
+}
+
+}  // namespace pictavo

@@ -1,0 +1,67 @@
+// The metadata a picture file carries besides its pixels (EXIF, XMP, IPTC,
+// ICC profile), read and written through exiv2 for the formats it knows,
+// and the EXIF updates after processing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "imaging/orientation.h"
+
+namespace pictavo {
+
+struct JpegMarker;
+
+// The kinds of metadata, as bits: which a format can hold.
+enum MetadataKind : unsigned {
+  kMetadataExif = 1,
+  kMetadataXmp = 2,
+  kMetadataIptc = 4,
+  kMetadataIcc = 8,
+  kMetadataAll = 15,
+};
+
+struct PictureMetadata {
+  std::string exif;  // a TIFF structure from its byte-order mark ("II*\0"), no "Exif\0\0"
+  std::string xmp;   // the XMP packet
+  std::string iptc;  // IPTC-IIM records
+  std::string icc;   // an ICC profile
+  bool operator==(const PictureMetadata&) const = default;
+};
+
+// What exiv2 finds in the file at `path`. Nothing is thrown: a block that
+// cannot be parsed is left out.
+PictureMetadata ReadMetadataWithExiv2(const std::string& path);
+
+// Puts the `kinds` of `metadata` into the file at `path` (a format exiv2
+// writes), keeping what the file holds otherwise. A block the format or
+// exiv2 refuses (an XMP packet too large for it) is left out, silently.
+void WriteMetadataWithExiv2(const std::string& path, const PictureMetadata& metadata,
+                            unsigned kinds);
+
+// Whether an EXIF block parses; a block that does not is dropped.
+bool ExifIsReadable(const std::string& exif);
+
+// The orientation tag of an EXIF block; 0 when it has none.
+int ExifOrientation(const std::string& exif);
+
+// The block with its orientation tag set to `tag` (when it has one): for
+// readers whose library already turned the pixels.
+std::string ExifWithOrientation(const std::string& exif, int tag);
+
+// The block as it is true of a processed picture: the orientation composed
+// with the turn or mirror the pixels went through, the pixel dimensions
+// `width` x `height`, no embedded thumbnail, the software "Pictavo"; dates
+// and camera data kept. A block that cannot be rewritten is returned as it
+// is.
+std::string UpdatedExif(const std::string& exif, PixelTransform applied, int width, int height);
+
+// A raw EXIF payload of the kind stored in files (with or without a header
+// such as "Exif\0\0" or a 4-byte offset before the TIFF structure) brought
+// to the form of PictureMetadata::exif; empty when it holds none.
+std::string TiffStructureOf(const std::string& payload);
+
+// The JPEG APPn segments that carry `metadata` (EXIF when `withExif`).
+std::vector<JpegMarker> JpegMetadataMarkers(const PictureMetadata& metadata, bool withExif);
+
+}  // namespace pictavo
