@@ -30,6 +30,7 @@ bool LoadForProcedures(const std::string& path, const TImageProc* first, ImageVi
     JpegRowReader reader(path, info);
     ResizeWhileReading(reader, view, first->Params);
     info.format = "jpeg";
+    ReadFileMetadata(path, info);
   } catch (const std::bad_alloc&) {
     info = ImageFileInfo{};
     throw Error("Not enough memory to read " + path);

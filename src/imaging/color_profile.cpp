@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -77,6 +78,40 @@ void ConvertToSrgb(Image& image, const std::string& icc) {
   for (int y = 0; y < image.Height(); ++y)
     cmsDoTransform(transform.get(), image.Row(y), image.Row(y),
                    static_cast<cmsUInt32Number>(image.Width()));
+}
+
+void FloatRgbToImage(const float* samples, int channels, const std::string& fromIcc,
+                     const std::string& toIcc, Image& image) {
+  const Profile from(fromIcc.empty() ? cmsCreate_sRGBProfile() : Open(fromIcc).release());
+  const Profile to(toIcc.empty() ? cmsCreate_sRGBProfile() : Open(toIcc).release());
+  if (!from || !to) throw Error("the colour profile is damaged");
+  const Transform transform(
+      cmsCreateTransform(from.get(), channels == 4 ? TYPE_RGBA_FLT : TYPE_RGB_FLT, to.get(),
+                         channels == 4 ? TYPE_BGRA_8 : TYPE_BGR_8, INTENT_RELATIVE_COLORIMETRIC,
+                         channels == 4 ? cmsFLAGS_COPY_ALPHA : 0));
+  if (!transform) throw Error("lcms2 cannot convert between the colour profiles");
+  const int width = image.Width();
+  std::vector<uint8_t> row(static_cast<std::size_t>(width) * channels);
+  if (channels == 4) image.EnsureAlpha();
+  for (int y = 0; y < image.Height(); ++y) {
+    const float* src = samples + static_cast<std::size_t>(y) * width * channels;
+    if (channels == 3) {
+      cmsDoTransform(transform.get(), src, image.Row(y), static_cast<cmsUInt32Number>(width));
+      continue;
+    }
+    cmsDoTransform(transform.get(), src, row.data(), static_cast<cmsUInt32Number>(width));
+    for (int x = 0; x < width; ++x) {
+      uint8_t* dst = image.Pixel(x, y);
+      dst[0] = row[4 * x];
+      dst[1] = row[4 * x + 1];
+      dst[2] = row[4 * x + 2];
+      // Alpha is copied as a float: scale it as the colours are.
+      const float a = src[4 * x + 3];
+      image.AlphaRow(y)[x] = static_cast<uint8_t>(a <= 0   ? 0
+                                                  : a >= 1 ? 255
+                                                           : static_cast<int>(a * 255 + 0.5f));
+    }
+  }
 }
 
 }  // namespace pictavo

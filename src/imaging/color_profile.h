@@ -25,4 +25,13 @@ bool IsSrgbProfile(const std::string& icc);
 // lcms2 refuses the profile; the pixels are then unchanged.
 void ConvertToSrgb(Image& image, const std::string& icc);
 
+// Fills `image` (already sized) from interleaved float RGB or RGBA samples
+// (0 to 1) under the profile `fromIcc`, converted to the profile `toIcc`
+// (empty: sRGB); alpha goes to the alpha plane unchanged. For decoders
+// that hand out pixels in a working space of their own (JPEG XL's XYB
+// pictures come as linear sRGB). Throws pictavo::Error when lcms2 refuses
+// either profile.
+void FloatRgbToImage(const float* samples, int channels, const std::string& fromIcc,
+                     const std::string& toIcc, Image& image);
+
 }  // namespace pictavo

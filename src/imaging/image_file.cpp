@@ -107,10 +107,7 @@ bool ImageFileInfo::HasExif() const {
 
 namespace {
 
-// The metadata of a file the codec has read, by the codec's metadata path.
-// A JPEG's EXIF stays the block as stored, so that a picture written with
-// it unchanged carries it byte for byte. An EXIF block that does not parse
-// is dropped.
+// By the codec's metadata path.
 void ReadMetadata(const Codec& codec, const std::string& path, ImageFileInfo& info) {
   if (codec.metadataPath == MetadataPath::Exiv2) {
     info.metadata = ReadMetadataWithExiv2(path);
@@ -126,6 +123,14 @@ void ReadMetadata(const Codec& codec, const std::string& path, ImageFileInfo& in
   if (!info.metadata.exif.empty() && !ExifIsReadable(info.metadata.exif))
     info.metadata.exif.clear();
 }
+
+}  // namespace
+
+void ReadFileMetadata(const std::string& path, ImageFileInfo& info) {
+  if (const Codec* codec = FindCodec(info.format)) ReadMetadata(*codec, path, info);
+}
+
+namespace {
 
 // What of `source` goes into a file of `codec`: the kinds it holds, EXIF in
 // a JPEG only when asked, and a profile only when it describes RGB pixels.

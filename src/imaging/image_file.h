@@ -103,6 +103,13 @@ PictureHeader ProbeImageFile(const std::string& path, ImageFileInfo* info = null
 Image LoadReducedImageFile(const std::string& path, int minWidth, int minHeight,
                            ImageFileInfo* info = nullptr);
 
+// Fills `info.metadata` from the file at `path`, read by the codec that
+// `info.format` names, for a reader that only filled the rest of `info`
+// (LoadImageFile does this itself). A JPEG's EXIF stays the block as
+// stored, so that a picture written with it unchanged carries it byte for
+// byte; an EXIF block that does not parse is dropped.
+void ReadFileMetadata(const std::string& path, ImageFileInfo& info);
+
 // Writes a picture in the format that the extension of `path` names, through
 // a temporary file renamed over `path` only when complete. `source` carries
 // the metadata of the file the picture was read from (may be null): what

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "imaging/codec.h"
+#include "imaging/color_profile.h"
 #include "imaging/file_bytes.h"
 #include "imaging/metadata.h"
 #include "platform/error.h"
@@ -81,18 +82,17 @@ class BoxReceiver {
   std::size_t used_ = 0;
 };
 
-std::string DataProfile(JxlDecoder* decoder) {
+// The profile of `target` (the picture's own, or that of the decoded
+// samples); empty for sRGB.
+std::string Profile(JxlDecoder* decoder, JxlColorProfileTarget target) {
   JxlColorEncoding encoding;
-  if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
-                                         &encoding) == JXL_DEC_SUCCESS &&
+  if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, target, &encoding) == JXL_DEC_SUCCESS &&
       IsSrgb(encoding))
     return {};
   std::size_t size = 0;
-  if (JxlDecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &size) !=
-      JXL_DEC_SUCCESS)
-    return {};
+  if (JxlDecoderGetICCProfileSize(decoder, nullptr, target, &size) != JXL_DEC_SUCCESS) return {};
   std::string icc(size, '\0');
-  if (JxlDecoderGetColorAsICCProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+  if (JxlDecoderGetColorAsICCProfile(decoder, nullptr, target,
                                      reinterpret_cast<uint8_t*>(icc.data()),
                                      size) != JXL_DEC_SUCCESS)
     return {};
@@ -122,7 +122,7 @@ Image ReadJxl(const std::string& path, ImageFileInfo& info) {
   std::vector<uint8_t> pixels;
   bool haveImage = false;
   BoxReceiver box;
-  std::string exif;
+  std::string exif, dataIcc;
   for (;;) {
     const JxlDecoderStatus status = JxlDecoderProcessInput(decoder);
     if (status == JXL_DEC_ERROR) throw Error("JPEG XL: the file is damaged or truncated");
@@ -140,14 +140,19 @@ Image ReadJxl(const std::string& path, ImageFileInfo& info) {
           throw Error("JPEG XL: the header is damaged");
         CheckPictureSize(basic.xsize, basic.ysize);
         format.num_channels = basic.alpha_bits > 0 ? 4 : 3;
+        // A lossy (XYB) picture is decoded into a working space of libjxl's
+        // choosing; float samples keep the precision to convert them back.
+        if (!basic.uses_original_profile) format.data_type = JXL_TYPE_FLOAT;
         break;
       case JXL_DEC_COLOR_ENCODING:
-        info.metadata.icc = DataProfile(decoder);
+        info.metadata.icc = Profile(decoder, JXL_COLOR_PROFILE_TARGET_ORIGINAL);
+        dataIcc = Profile(decoder, JXL_COLOR_PROFILE_TARGET_DATA);
         break;
       case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
         std::size_t size = 0;
+        const std::size_t sampleBytes = format.data_type == JXL_TYPE_FLOAT ? 4 : 1;
         if (JxlDecoderImageOutBufferSize(decoder, &format, &size) != JXL_DEC_SUCCESS ||
-            size != std::size_t{basic.xsize} * basic.ysize * format.num_channels)
+            size != std::size_t{basic.xsize} * basic.ysize * format.num_channels * sampleBytes)
           throw Error("JPEG XL: unexpected pixel layout");
         pixels.resize(size);
         if (JxlDecoderSetImageOutBuffer(decoder, &format, pixels.data(), size) != JXL_DEC_SUCCESS)
@@ -180,6 +185,12 @@ Image ReadJxl(const std::string& path, ImageFileInfo& info) {
   info.metadata.exif = ExifWithOrientation(TiffStructureOf(exif), 1);
 
   Image image(static_cast<int>(basic.xsize), static_cast<int>(basic.ysize));
+  if (format.data_type == JXL_TYPE_FLOAT) {
+    // Into the picture's own profile, which is carried; sRGB when it is sRGB.
+    FloatRgbToImage(reinterpret_cast<const float*>(pixels.data()),
+                    static_cast<int>(format.num_channels), dataIcc, info.metadata.icc, image);
+    return image;
+  }
   const bool alpha = format.num_channels == 4;
   if (alpha) image.EnsureAlpha();
   const uint8_t* src = pixels.data();

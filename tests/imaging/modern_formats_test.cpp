@@ -39,7 +39,7 @@ const RealFile kRealFiles[] = {
     {"avif/avifenc_photo.avif", "avif", 640, 428, false, 1, "avifdec %s %s", 24},
     {"avif/avifenc_alpha.avif", "avif", 32, 32, true, 0, "avifdec %s %s", 24},
     {"avif/heif-enc_alpha.avif", "avif", 32, 32, true, 0, "avifdec %s %s", 24},
-    {"jxl/cjxl_photo_lossy.jxl", "jxl", 640, 428, false, 0, "djxl %s %s", 0},
+    {"jxl/cjxl_photo_lossy.jxl", "jxl", 640, 428, false, 0, "djxl %s %s", 1},
     {"jxl/cjxl_photo_recompressed.jxl", "jxl", 640, 428, false, 1, "djxl %s %s", 0},
     {"jxl/cjxl_alpha.jxl", "jxl", 32, 32, true, 0, "djxl %s %s", 1},
 };
