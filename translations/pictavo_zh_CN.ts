@@ -443,6 +443,22 @@ brightness and contrast</source>
         <source>16M</source>
         <translation>16M</translation>
     </message>
+    <message>
+        <source>Lossless</source>
+        <translation>无损</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>速度</translation>
+    </message>
+    <message>
+        <source>Distance</source>
+        <translation>距离</translation>
+    </message>
+    <message>
+        <source>Effort</source>
+        <translation>压缩力度</translation>
+    </message>
 </context>
 <context>
     <name>pictavo::TfmMain</name>

@@ -5,10 +5,12 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -96,6 +98,9 @@ TfmConfigFormat::TfmConfigFormat(QWidget* parent) : QDialog(parent) {
       {&TfmConfigFormat::BuildTifPage, "TabSheet5", "TIF"},
       {&TfmConfigFormat::BuildPngPage, "TabSheet4", "PNG"},
       {&TfmConfigFormat::BuildPcxPage, "TabSheet7", "PCX"},
+      {&TfmConfigFormat::BuildWebpPage, "TabSheetWebP", "WebP"},
+      {&TfmConfigFormat::BuildAvifPage, "TabSheetAVIF", "AVIF"},
+      {&TfmConfigFormat::BuildJxlPage, "TabSheetJXL", "JPEG XL"},
   };
   for (const auto& page : pages) {
     const QString caption = QString::fromLatin1(page.caption);
@@ -221,6 +226,67 @@ QWidget* TfmConfigFormat::BuildBmpPage() {
 
 QWidget* TfmConfigFormat::BuildPcxPage() {
   return BuildPalettePage(&TProcessor::PCXSettings, "cbbPCXColors", "cbbPCXCompression");
+}
+
+// Today's formats: an integer setting of `bag` on a spin box of its range.
+void TfmConfigFormat::AddIntRow(QFormLayout* form, const QString& label, QSpinBox* box,
+                                TEffParams TProcessor::*bag, const char* key, int def) {
+  form->addRow(label, box);
+  rows_.push_back({bag, key, [box, key](TEffParams& b) { b.SetInt(key, box->value()); },
+                   [box, key, def](const TEffParams& b) { box->setValue(b.GetInt(key, def)); }});
+}
+
+QWidget* TfmConfigFormat::BuildWebpPage() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  auto* quality = Named(new QSpinBox(page), "seWebPQuality");
+  quality->setRange(1, 100);
+  AddIntRow(form, tr("Quality"), quality, &TProcessor::WebPSettings, "Quality", 80);
+  auto* lossless = Named(new QCheckBox(tr("Lossless"), page), "cbWebPLossless");
+  form->addRow(lossless);
+  rows_.push_back(
+      {&TProcessor::WebPSettings, "Lossless",
+       [lossless](TEffParams& b) { b.SetBool("Lossless", lossless->isChecked()); },
+       [lossless](const TEffParams& b) { lossless->setChecked(b.GetBool("Lossless", false)); }});
+  return page;
+}
+
+QWidget* TfmConfigFormat::BuildAvifPage() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  auto* quality = Named(new QSpinBox(page), "seAVIFQuality");
+  quality->setRange(0, 100);
+  AddIntRow(form, tr("Quality"), quality, &TProcessor::AVIFSettings, "Quality", 60);
+  auto* speed = Named(new QSpinBox(page), "seAVIFSpeed");
+  speed->setRange(0, 9);
+  AddIntRow(form, tr("Speed"), speed, &TProcessor::AVIFSettings, "Speed", 6);
+  return page;
+}
+
+QWidget* TfmConfigFormat::BuildJxlPage() {
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  // The distance is stored with a dot whatever the user's locale.
+  auto* distance = Named(new QDoubleSpinBox(page), "seJXLDistance");
+  distance->setLocale(QLocale::c());
+  distance->setRange(0, 25);
+  distance->setDecimals(1);
+  distance->setSingleStep(0.1);
+  form->addRow(tr("Distance"), distance);
+  rows_.push_back({&TProcessor::JXLSettings, "Distance",
+                   [distance](TEffParams& b) {
+                     b.SetStr("Distance", QString::number(distance->value(), 'f', 1).toStdString());
+                   },
+                   [distance](const TEffParams& b) {
+                     bool ok = false;
+                     const double value =
+                         QString::fromStdString(b.GetStr("Distance", "1.0")).toDouble(&ok);
+                     distance->setValue(ok ? value : 1.0);
+                   }});
+  auto* effort = Named(new QSpinBox(page), "seJXLEffort");
+  effort->setRange(1, 9);
+  AddIntRow(form, tr("Effort"), effort, &TProcessor::JXLSettings, "Effort", 7);
+  return page;
 }
 
 QWidget* TfmConfigFormat::BuildTifPage() {

@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QRadioButton;
 class QSlider;
 class QSpinBox;
@@ -58,6 +59,11 @@ class TfmConfigFormat : public QDialog {
   QWidget* BuildTifPage();
   QWidget* BuildPngPage();
   QWidget* BuildPcxPage();
+  QWidget* BuildWebpPage();
+  QWidget* BuildAvifPage();
+  QWidget* BuildJxlPage();
+  void AddIntRow(QFormLayout* form, const QString& label, QSpinBox* box,
+                 TEffParams TProcessor::*bag, const char* key, int def);
   // The BMP and PCX pages are alike: colours and compression of `bag`.
   QWidget* BuildPalettePage(TEffParams TProcessor::*bag, const char* colorsName,
                             const char* compressionName);

@@ -368,7 +368,9 @@ void TestProcessorEditor::generalPageRoundTrip() {
   QVERIFY(editor->rbFolderOrigin->isChecked());
   QCOMPARE(editor->txtOutSubFolder->text(), QStringLiteral("Resized"));
   QCOMPARE(editor->cbbOutFormat->currentIndex(), 5);
-  QCOMPARE(editor->cbbOutFormat->count(), 7);
+  // The seven formats, then WebP, AVIF and JPEG XL.
+  QCOMPARE(editor->cbbOutFormat->count(), 10);
+  QCOMPARE(editor->cbbOutFormat->itemText(9), QStringLiteral("JPEG XL (*.jxl)"));
   QVERIFY(editor->rboutcopy->isChecked());
   editor->tmrControlStatusTimer();
   QVERIFY(editor->txtOutSubFolder->isEnabled());
@@ -563,6 +565,9 @@ void TestProcessorEditor::formatDialogRowsRoundTrip() {
   QCOMPARE(keys(p.BMPSettings), QStringList({"ColorBit=24", "Compression=0"}));
   QCOMPARE(keys(p.PCXSettings), QStringList({"ColorBit=24", "Compression=0"}));
   QVERIFY(p.JP2KSettings.Items.empty());
+  QCOMPARE(keys(p.WebPSettings), QStringList({"Quality=80", "Lossless=False"}));
+  QCOMPARE(keys(p.AVIFSettings), QStringList({"Quality=60", "Speed=6"}));
+  QCOMPARE(keys(p.JXLSettings), QStringList({"Distance=1.0", "Effort=7"}));
 
   // Values the lists lack: BMP falls back to 16M, PNG selects nothing and
   // keeps its key; the quality pair follows the slider.
@@ -571,6 +576,7 @@ void TestProcessorEditor::formatDialogRowsRoundTrip() {
   q.PNGSettings.SetStr("ColorBit", "16");
   q.TIFSettings.SetStr("Compression", "Zip");
   q.GIFSettings.SetStr("ColorBit", "4");
+  q.JXLSettings.SetStr("Distance", "2.5");
   TfmConfigFormat dialog;
   dialog.Processor = &q;
   dialog.show();
@@ -586,6 +592,7 @@ void TestProcessorEditor::formatDialogRowsRoundTrip() {
   QCOMPARE(q.JPEGSettings.GetStr("Quality", ""), std::string("55"));
   QCOMPARE(q.TIFSettings.GetStr("Compression", ""), std::string("RLE"));
   QCOMPARE(q.GIFSettings.GetStr("ColorBit", ""), std::string("4"));
+  QCOMPARE(q.JXLSettings.GetStr("Distance", ""), std::string("2.5"));
 }
 
 void TestProcessorEditor::configureOpensTheFormatsPage_data() {
@@ -595,6 +602,9 @@ void TestProcessorEditor::configureOpensTheFormatsPage_data() {
   QTest::newRow("PNG") << 5 << QStringLiteral("PNG");
   QTest::newRow("TIFF") << 4 << QStringLiteral("TIF");
   QTest::newRow("PCX") << 6 << QStringLiteral("PCX");
+  QTest::newRow("WebP") << 7 << QStringLiteral("WebP");
+  QTest::newRow("AVIF") << 8 << QStringLiteral("AVIF");
+  QTest::newRow("JPEG XL") << 9 << QStringLiteral("JPEG XL");
 }
 
 void TestProcessorEditor::configureOpensTheFormatsPage() {
