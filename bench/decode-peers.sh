@@ -27,7 +27,7 @@ photo=$root/tests/data/imaging/jpeg/bug143608-comment.jpg
 convert "$photo" "$photo" +append "$photo" "$photo" +append -append \
   -resize '4000x3000!' -quality 95 "$work/photo.jpg"
 heif-enc -q 80 "$work/photo.jpg" -o "$work/photo.heic" >/dev/null
-avifenc -s 6 -q 80 "$work/photo.jpg" "$work/photo.avif" >/dev/null
+avifenc -s 6 --min 20 --max 30 "$work/photo.jpg" "$work/photo.avif" >/dev/null
 cjxl -d 1 --lossless_jpeg=0 "$work/photo.jpg" "$work/photo.jxl" 2>/dev/null
 cwebp -quiet -q 80 "$work/photo.jpg" -o "$work/photo.webp"
 

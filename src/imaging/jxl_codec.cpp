@@ -140,13 +140,15 @@ Image ReadJxl(const std::string& path, ImageFileInfo& info) {
           throw Error("JPEG XL: the header is damaged");
         CheckPictureSize(basic.xsize, basic.ysize);
         format.num_channels = basic.alpha_bits > 0 ? 4 : 3;
-        // A lossy (XYB) picture is decoded into a working space of libjxl's
-        // choosing; float samples keep the precision to convert them back.
-        if (!basic.uses_original_profile) format.data_type = JXL_TYPE_FLOAT;
         break;
       case JXL_DEC_COLOR_ENCODING:
         info.metadata.icc = Profile(decoder, JXL_COLOR_PROFILE_TARGET_ORIGINAL);
         dataIcc = Profile(decoder, JXL_COLOR_PROFILE_TARGET_DATA);
+        // A lossy (XYB) picture whose own profile libjxl cannot produce is
+        // decoded into a working space of its choosing (linear sRGB); float
+        // samples keep the precision to convert them back.
+        if (!basic.uses_original_profile && dataIcc != info.metadata.icc)
+          format.data_type = JXL_TYPE_FLOAT;
         break;
       case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
         std::size_t size = 0;
