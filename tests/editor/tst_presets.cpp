@@ -40,7 +40,12 @@ ModalWatcher AnswerFileDialog(const QString& path, DialogSeen* seen) {
         seen->proposed = edit->text();
     }
     if (path.isEmpty()) return dialog->reject();
-    dialog->selectFile(path);
+    // selectFile leaves the name edit alone once it has the focus, which
+    // depends on how soon the window was activated: type the path instead.
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      edit->setText(path);
+    else
+      dialog->selectFile(path);
     QMetaObject::invokeMethod(dialog, "accept");
   });
 }
