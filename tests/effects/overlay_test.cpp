@@ -91,10 +91,11 @@ TEST(Placement, ReverseEdgeCases) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OffsetsForPlace(c.name, c.W, c.H, c.w, c.h, c.x, c.y), c.offsets) << c.name;
-    if (FindPosition(c.name))
+    if (FindPosition(c.name)) {
       EXPECT_EQ(PlaceByPosition(c.name, c.W, c.H, c.w, c.h, c.offsets.x, c.offsets.y),
                 (Point{c.x, c.y}))
           << c.name;
+    }
   }
   EXPECT_EQ(PlaceByPosition("Center", 400, 193, 101, 50, 7, 0).x, 149 + 7);
 }
