@@ -1,4 +1,4 @@
-// The desktop's trash (freedesktop.org Trash specification): originals that
+// The desktop's trash (as freedesktop.org lays it out): originals that
 // a run replaces or deletes go there first, so that the file manager's
 // "Restore" and an undo of the run can bring them back.
 #pragma once
