@@ -65,7 +65,7 @@ TEST_F(CliUndo, ListsThenUndoesTheLastRunByteForByte) {
   ASSERT_TRUE(ReadFile(dir / "a.jpg") != original);
   Result r = Cli("undo --list");
   EXPECT_EQ(r.status, 0) << r.out;
-  for (const std::string line :
+  for (const std::string& line :
        {"remove " + dir / "a.jpg\n", "restore " + dir / "b.jpg from the trash\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
   EXPECT_TRUE(ReadFile(dir / "a.jpg") != original);  // a list changes nothing

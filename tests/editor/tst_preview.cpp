@@ -245,7 +245,8 @@ void TestPreview::previewFileGoneAfterClose() {
   const QString sample = WritePicture(File("s.png"), 4, 2);
   for (bool ok : {false, true}) {
     TProcessor processor;
-    processor.Description = "x";
+    processor.Description =
+        std::string(1, 'x');  // GCC 12 warns falsely (-Wrestrict) on assigning a short literal
     auto editor = Open(processor);
     editor->SetPreviewFiles({sample});
     QVERIFY(QFile::exists(TfmProcessor::PreviewFileName()));
