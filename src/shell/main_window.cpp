@@ -344,15 +344,29 @@ void TfmMain::ReportGeometry() {
     if (auto* box = qobject_cast<TPicBoxWindow*>(widget)) E2EPrintGeometry(box, box->ClientRect());
 }
 
-void TfmMain::WaitForExposeThenReady() {
-  // READY only once the window is really on screen, with its geometry.
-  if (windowHandle() && windowHandle()->isExposed()) {
+void TfmMain::SettleWhenMapped() {
+  if (!windowHandle() || !windowHandle()->isExposed()) {
+    QTimer::singleShot(50, this, &TfmMain::SettleWhenMapped);
+    return;
+  }
+  // While a window manager takes the frameless window in, Qt may read its
+  // place from the new, still unplaced frame and believe the window is at
+  // 0,0 wherever it is on screen; the strip's edge logic would then work on
+  // a wrong place. Moving it once more after the mapping makes the window
+  // manager confirm the real place (the detour defeats Qt skipping a move
+  // to where it believes the window is).
+  if (placeToSettle_) {
+    const QPoint place = *placeToSettle_;
+    placeToSettle_.reset();
+    move(place + QPoint(0, 1));
+    move(place);
+  }
+  if (!readyReported_ && E2EHookOn()) {
+    readyReported_ = true;
     layout()->activate();
     ReportGeometry();
     E2EPrint(QStringLiteral("READY"));
-    return;
   }
-  QTimer::singleShot(50, this, &TfmMain::WaitForExposeThenReady);
 }
 
 void TfmMain::showEvent(QShowEvent* event) {
@@ -362,9 +376,9 @@ void TfmMain::showEvent(QShowEvent* event) {
     FormShow();
   }
   QWidget::showEvent(event);
-  if (!readyReported_ && E2EHookOn()) {
-    readyReported_ = true;
-    QTimer::singleShot(0, this, &TfmMain::WaitForExposeThenReady);
+  if (!event->spontaneous()) {
+    placeToSettle_ = pos();
+    QTimer::singleShot(0, this, &TfmMain::SettleWhenMapped);
   }
 }
 

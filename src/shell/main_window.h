@@ -268,7 +268,10 @@ class TfmMain : public QWidget {
                 const QString& journalBox);
   void ReportError(const QString& message);
   void ReportGeometry();
-  void WaitForExposeThenReady();
+  // Once the window system has mapped the window, moves it to the place it
+  // was shown at again (see the definition), then reports READY to the
+  // end-to-end hook the first time.
+  void SettleWhenMapped();
   QRect WorkArea() const;
 
   TSettings& settings_;
@@ -288,7 +291,8 @@ class TfmMain : public QWidget {
   QPointer<TPicBoxWindow> popupBox_;
   QPointer<TPicBoxWindow> presetBox_;
   bool readyReported_ = false;
-  bool formShown_ = false;  // the settings are applied at the first show only
+  std::optional<QPoint> placeToSettle_;  // the place the window was last shown at
+  bool formShown_ = false;               // the settings are applied at the first show only
   bool destroyed_ = false;
 };
 

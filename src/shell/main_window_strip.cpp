@@ -321,6 +321,7 @@ void TfmMain::ShowAt(QPoint place, bool activate) {
   // out once more.
   move(place + QPoint(0, 1));
   move(place);
+  if (placeToSettle_) placeToSettle_ = place;
 }
 
 void TfmMain::actCloseExecute() { close(); }

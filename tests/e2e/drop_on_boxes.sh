@@ -85,7 +85,6 @@ APPLOG=$WORK/app.out
 start_bg app "$APP"
 wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; exit 1; }
 sleep 0.5  # let the window manager settle; a move re-prints the geometry
-geom() { grep "^GEOM $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-; }
 read -r QX QY QW QH <<<"$(geom BoxQuickProcessor)"
 read -r BX BY BW BH <<<"$(geom box1)"
 log "quick box at $QX,$QY ${QW}x$QH; box1 at $BX,$BY ${BW}x$BH"
@@ -108,7 +107,7 @@ log "icons: red@$RED green@$GREEN blue@$BLUE"
 
 # ---------------------------------------------------------------- drop 1: rotate right
 xdotool mousemove $RED click 1 sleep 0.3
-xdnd_drag $RED $((QX + 26 + 12)) $((QY + 12))
+xdnd_drag_to_strip $RED $((QX + 26 + 12)) $((QY + 12))
 ASK=$(timeout 15 xdotool search --sync --onlyvisible --name 'Rotate Right' | head -1)
 if [ -n "$ASK" ]; then
   ok "the rotate confirmation came up"
@@ -122,7 +121,7 @@ else bad "rotate right: 1red.png is $(size_of "$WORK/pics/1red.png")"; fi
 
 # ---------------------------------------------------------------- drop 2: Resize box
 xdotool mousemove $GREEN click 1 sleep 0.3 keydown ctrl mousemove $BLUE click 1 sleep 0.2 keyup ctrl sleep 0.3
-xdnd_drag $BLUE $((BX + 110)) $((BY + 30))
+xdnd_drag_to_strip $BLUE $((BX + 110)) $((BY + 30))
 if wait_for 20 has_size "$WORK/out/2green.png" "32 24" && wait_for 5 has_size "$WORK/out/3blue.png" "32 24"
 then ok "resize box: both files written at 32x24"
 else bad "resize box: out holds [$(ls "$WORK/out" | tr '\n' ' ')]"; fi

@@ -59,10 +59,33 @@ find_colour() { # COLOUR X Y W H -> centre of that colour's pixels in the region
   [ "$1" -ge 16 ] && [ "$2" -ge 16 ] || return 1
   echo $(($5 + ${3#+} + $1 / 2)) $(($6 + ${4#+} + $2 / 2))
 }
-xdnd_drag() { # SX SY TX TY: press, start the drag inside the source, travel, settle, release
+xdnd_drag() { # SX SY TX TY [VIA_X VIA_Y]: press, start the drag inside the source, travel
+  # (by way of VIA when given), settle, release
+  local via=()
+  [ $# -ge 6 ] && via=(mousemove "$5" "$6" sleep 0.8)
   xdotool mousemove "$1" "$2" sleep 0.3 mousedown 1 sleep 0.3 \
           mousemove $(($1 + 15)) $(($2 + 5)) sleep 0.3 mousemove $(($1 + 40)) $(($2 + 10)) sleep 0.3 \
-          mousemove $(($3 - 8)) $(($4 - 8)) sleep 0.3 mousemove "$3" "$4" sleep 0.5 mouseup 1
+          "${via[@]}" mousemove $(($3 - 8)) $(($4 - 8)) sleep 0.3 mousemove "$3" "$4" sleep 0.5 mouseup 1
+}
+# The strip at a screen edge slides out of sight a few seconds after the
+# pointer leaves it; a person going to it touches that edge first and it
+# comes back. The screen is 1280 wide (start_x).
+strip_edge() { # X: the screen edge nearest to X
+  [ "$1" -lt 640 ] && echo 0 || echo 1279
+}
+strip_click() { # X Y BUTTON: touch the strip's edge so that it is back, then click at X Y
+  xdotool mousemove "$(strip_edge "$1")" "$2" sleep 0.8 mousemove "$1" "$2" sleep 0.3 click "$3"
+}
+reveal_strip() { # touch the strip's edge at the quick box: back, its boxes report their places
+  local x y w h
+  read -r x y w h <<<"$(geom BoxQuickProcessor)"
+  xdotool mousemove "$(strip_edge "$x")" $((y + 5)) sleep 1
+}
+geom() { # BOX -> X Y W H where the box was last wholly on screen
+  grep "^GEOM $1 " "$APPLOG" | awk '$3 >= 0 && $3 + $5 <= 1280' | tail -1 | cut -d' ' -f3-
+}
+xdnd_drag_to_strip() { # SX SY TX TY: as xdnd_drag, touching the strip's edge at TY on the way
+  xdnd_drag "$1" "$2" "$3" "$4" "$(strip_edge "$3")" "$4"
 }
 fm_window() { xdotool search --onlyvisible --class pcmanfm-qt 2>/dev/null | head -1; }
 fm_up() { [ -n "$(fm_window)" ]; }

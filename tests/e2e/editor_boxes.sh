@@ -118,18 +118,19 @@ wait_for 20 find_colour 'rgb(255,0,0)' $REGION || { bad "thumbnails not found"; 
 RED=$(find_colour 'rgb(255,0,0)' $REGION)
 GREEN=$(find_colour 'rgb(0,255,0)' $REGION)
 log "icons: red@$RED green@$GREEN"
-geom() { grep "^GEOM $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-; }
 
 # ---------------------------------------------------------------- drop 1 on the new box
+reveal_strip
 read -r BX BY BW BH <<<"$(geom box1)"
 xdotool mousemove $RED click 1 sleep 0.3
-xdnd_drag $RED $((BX + 60)) $((BY + 12))
+xdnd_drag_to_strip $RED $((BX + 60)) $((BY + 12))
 if wait_for 20 has_size "$WORK/pics/small/1red.png" "32 24"; then ok "custom box wrote small/1red.png at 32x24"
 else bad "custom box: small holds [$(ls "$WORK/pics/small" 2>/dev/null | tr '\n' ' ')]"; fi
 
 # ---------------------------------------------------------------- "设置...": output as PNG
 read -r BX BY BW BH <<<"$(geom box1)"
-xdotool mousemove $((BX + 60)) $((BY + 12)) sleep 0.2 click 3 sleep 0.5 key Down Return
+strip_click $((BX + 60)) $((BY + 12)) 3
+xdotool sleep 0.5 key Down Return
 wait_shown fmProcessor 2 && ok "the pop-up's first item opened the editor" || bad "no editor from the pop-up"
 sleep 0.5
 click_ctrl fmProcessor.cbbOutFormat
@@ -156,7 +157,7 @@ wait_for 10 grep -q '^SaveFormat=5' "$P" && ok "box1.dat now saves PNG" || bad "
 wait_for 10 find_colour 'rgb(0,255,0)' $REGION
 GREEN=$(find_colour 'rgb(0,255,0)' $REGION)
 xdotool mousemove $GREEN click 1 sleep 0.3
-xdnd_drag $GREEN $((BX + 60)) $((BY + 12))
+xdnd_drag_to_strip $GREEN $((BX + 60)) $((BY + 12))
 if wait_for 20 has_size "$WORK/pics/small/2green.png" "32 24" \
   && [ "$(/usr/bin/identify -format %m "$WORK/pics/small/2green.png")" = PNG ]; then
   ok "the JPEG was written as small/2green.png"

@@ -63,7 +63,7 @@ APPLOG=$WORK/app.out
 start_bg app "$APP"
 wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; exit 1; }
 sleep 0.5
-read -r QX QY QW QH <<<"$(grep '^GEOM BoxQuickProcessor ' "$APPLOG" | tail -1 | cut -d' ' -f3-)"
+read -r QX QY QW QH <<<"$(geom BoxQuickProcessor)"
 ctrl() { grep "^CTRL $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-; }
 click_ctrl() { # WINDOW.CONTROL: click its centre
   local x y w h
@@ -92,7 +92,7 @@ ICON2=$(find_colour "$SKIN" $((FX + 270)) $((FY + 60)) 120 130) || { bad "no ico
 log "icons at $ICON1 and $ICON2"; /usr/bin/import -window root "$ART/file-manager.png"
 xdotool mousemove $ICON1 click 1 sleep 0.3 keydown ctrl mousemove $ICON2 click 1 sleep 0.2 keyup ctrl sleep 0.3
 ICON=$ICON2
-xdnd_drag $ICON $((QX + 52 + 12)) $((QY + 30 + 12))
+xdnd_drag_to_strip $ICON $((QX + 52 + 12)) $((QY + 30 + 12))
 if wait_for 15 grep -q '^SHOWN fmRedEyeFixer$' "$APPLOG"; then ok "the drop opened the fixer"
 else /usr/bin/import -window root "$ART/no-fixer.png"; bad "no fixer window after the drop"; exit 1; fi
 others() { grep '^SHOWN' "$APPLOG" | grep -cv ' fmMain$\| fmRedEyeFixer$'; }

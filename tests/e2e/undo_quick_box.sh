@@ -59,7 +59,7 @@ APPLOG=$WORK/app.out
 start_bg app "$APP"
 wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; exit 1; }
 sleep 0.5
-read -r QX QY QW QH <<<"$(grep '^GEOM BoxQuickProcessor ' "$APPLOG" | tail -1 | cut -d' ' -f3-)"
+read -r QX QY QW QH <<<"$(geom BoxQuickProcessor)"
 log "quick box at $QX,$QY ${QW}x$QH"
 
 # ---------------------------------------------------------------- rotate both
@@ -72,7 +72,7 @@ wait_for 20 find_colour 'rgb(255,0,0)' $REGION || { bad "thumbnails not found"; 
 RED=$(find_colour 'rgb(255,0,0)' $REGION)
 GREEN=$(find_colour 'rgb(0,255,0)' $REGION)
 xdotool mousemove $RED click 1 sleep 0.3 keydown ctrl mousemove $GREEN click 1 sleep 0.2 keyup ctrl sleep 0.3
-xdnd_drag $GREEN $((QX + 26 + 12)) $((QY + 12))
+xdnd_drag_to_strip $GREEN $((QX + 26 + 12)) $((QY + 12))
 ASK=$(timeout 15 xdotool search --sync --onlyvisible --name 'Rotate Right' | head -1)
 [ -n "$ASK" ] && xdotool windowactivate --sync "$ASK" key --clearmodifiers Return || bad "no rotate question"
 if wait_for 20 has_size "$WORK/pics/red.jpg" "48 64" && wait_for 10 has_size "$WORK/pics/green.jpg" "48 64"
@@ -104,7 +104,7 @@ else
 fi
 
 # ---------------------------------------------------------------- undo
-xdotool mousemove $((QX + 25)) $((QY + 10)) click 3  # between two buttons of the quick box
+strip_click $((QX + 25)) $((QY + 10)) 3  # between two buttons of the quick box
 sleep 0.8
 xdotool mousemove_relative 20 10 click 1             # the menu's only item
 QUESTION=$(timeout 15 xdotool search --sync --onlyvisible --name 'Undo last run' | head -1)
