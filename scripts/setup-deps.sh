@@ -18,6 +18,8 @@ packages=(
   libgtest-dev libbenchmark-dev xvfb xdotool x11-utils openbox trayer dbus pcmanfm-qt imagemagick desktop-file-utils
   # the trash view of pcmanfm-qt (trash:/// through GIO) in the undo end-to-end test
   gvfs libglib2.0-bin
+  # xrdb: the desktop's scale (Xft.dpi) in the scaling end-to-end test
+  x11-xserver-utils
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizers
   clang libclang-rt-14-dev
   # GNU parallel: the test of sharded runs

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -22,6 +23,7 @@
 #include "widgets/dont_ask_again.h"
 #include "widgets/image_navigator.h"
 #include "widgets/image_viewer.h"
+#include "widgets/sharp_pixmap.h"
 
 namespace pictavo {
 
@@ -33,8 +35,7 @@ constexpr int kStatusMs = 50;
 
 // A magnifying glass with a minus or a plus, for the zoom buttons.
 QIcon ZoomIcon(bool in) {
-  QPixmap pixmap(20, 20);
-  pixmap.fill(Qt::transparent);
+  QPixmap pixmap = SharpPixmap(20, 20);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(QColor(40, 40, 40), 2));
@@ -182,6 +183,9 @@ void TfmRedEyeFixer::BuildSidePane(QWidget* pane) {
   BitBtn1 = new QPushButton(tr("Help"), pane);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   connect(BitBtn1, &QPushButton::clicked, this, &TfmRedEyeFixer::BitBtn1Click);
+  // F1 anywhere in the window opens the same topic as the button.
+  auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(helpKey, &QShortcut::activated, this, &TfmRedEyeFixer::BitBtn1Click);
   side->addWidget(BitBtn1);
   BitBtn4 = new QPushButton(tr("Close"), pane);
   BitBtn4->setObjectName(QStringLiteral("BitBtn4"));

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "widgets/sharp_pixmap.h"
+
 namespace pictavo {
 
 namespace {
@@ -59,8 +61,7 @@ void Triangle(QPainter& p, QPointF a, QPointF b, QPointF c, const QColor& fill) 
 }  // namespace
 
 QPixmap PaintBoxIcon(BoxIcon icon, int width, int height) {
-  QPixmap pixmap(width, height);
-  pixmap.fill(Qt::transparent);
+  QPixmap pixmap = SharpPixmap(width, height);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF all(0, 0, width, height);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QRect>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
@@ -21,15 +22,27 @@ void E2EPrint(const QString& line) {
   std::fflush(stdout);
 }
 
+namespace {
+
+// `logical` (a rectangle of `widget` in its own coordinates) in the screen's
+// device pixels. Qt scales each screen about its top-left corner.
+QRect DeviceRect(const QWidget* widget, const QRect& logical) {
+  const QScreen* screen = widget->screen();
+  const qreal ratio = widget->devicePixelRatioF();
+  const QPoint corner = screen ? screen->geometry().topLeft() : QPoint();
+  const QPointF origin = corner + QPointF(widget->mapToGlobal(logical.topLeft()) - corner) * ratio;
+  return QRect(origin.toPoint(), (QSizeF(logical.size()) * ratio).toSize());
+}
+
+QString Place(const QRect& r) {
+  return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}  // namespace
+
 void E2EPrintGeometry(const QWidget* box, const QRect& clientRect) {
   if (!E2EHookOn()) return;
-  const QPoint origin = box->mapToGlobal(clientRect.topLeft());
-  E2EPrint(QStringLiteral("GEOM %1 %2 %3 %4 %5")
-               .arg(box->objectName())
-               .arg(origin.x())
-               .arg(origin.y())
-               .arg(clientRect.width())
-               .arg(clientRect.height()));
+  E2EPrint(QStringLiteral("GEOM %1 %2").arg(box->objectName(), Place(DeviceRect(box, clientRect))));
 }
 
 namespace {
@@ -39,13 +52,8 @@ void PrintControls(const QWidget* window) {
   for (const QWidget* control : window->findChildren<QWidget*>()) {
     const QString name = control->objectName();
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !control->isVisible()) continue;
-    const QPoint origin = control->mapToGlobal(QPoint(0, 0));
-    E2EPrint(QStringLiteral("CTRL %1.%2 %3 %4 %5 %6")
-                 .arg(window->objectName(), name)
-                 .arg(origin.x())
-                 .arg(origin.y())
-                 .arg(control->width())
-                 .arg(control->height()));
+    E2EPrint(QStringLiteral("CTRL %1.%2 %3")
+                 .arg(window->objectName(), name, Place(DeviceRect(control, control->rect()))));
   }
 }
 

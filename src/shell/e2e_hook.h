@@ -14,6 +14,8 @@ bool E2EHookOn();
 // One line, flushed at once; nothing when the hook is off.
 void E2EPrint(const QString& line);
 // "GEOM NAME X Y W H": the box's client area in screen coordinates.
+// Places and sizes are in the screen's device pixels, as a test's pointer
+// moves, also when the desktop is scaled.
 void E2EPrintGeometry(const QWidget* box, const QRect& clientRect);
 // With the hook on: whenever a named top-level window or dialog is shown,
 // "SHOWN NAME", then "CTRL WINDOW.CONTROL X Y W H" for each of its visible

@@ -19,6 +19,7 @@
 #include "shell/settings.h"
 #include "shell/strip_geometry.h"
 #include "widgets/click_label.h"
+#include "widgets/sharp_pixmap.h"
 
 namespace pictavo {
 
@@ -31,8 +32,7 @@ enum class CaptionButton { Hide, Close };
 // The caption's picture buttons, plain and highlighted (the twin shown
 // while the pointer is over the button).
 QPixmap PaintCaptionButton(CaptionButton kind, int w, int h, bool highlighted) {
-  QPixmap picture(w, h);
-  picture.fill(Qt::transparent);
+  QPixmap picture = SharpPixmap(w, h);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor ground = kind == CaptionButton::Close

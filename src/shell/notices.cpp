@@ -15,6 +15,7 @@
 #include "shell/box_icons.h"
 #include "widgets/click_label.h"
 #include "widgets/help.h"
+#include "widgets/sharp_pixmap.h"
 
 namespace pictavo {
 
@@ -38,7 +39,7 @@ void CentreOnScreen(QDialog& dialog) {
 // Pictures dragged from a file manager onto a box of the strip: the
 // welcome window's illustration, drawn so that it follows the theme.
 QPixmap DragIllustration() {
-  QPixmap picture(300, 226);
+  QPixmap picture = SharpPixmap(300, 226);
   picture.fill(Qt::white);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing);

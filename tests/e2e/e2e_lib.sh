@@ -1,6 +1,8 @@
-# Shared by the end-to-end scripts (sourced): check reporting, waiting on
-# state, processes started as children of the script and stopped by their
-# PID, and an X session of Xvfb with openbox. The script sets WORK first.
+# Shared by the end-to-end scripts (sourced after APP and ART are set):
+# the opening steps every script takes (tools, scratch folder, environment,
+# cleanup), check reporting, waiting on state, processes started as
+# children of the script and stopped by their PID, an X session of Xvfb
+# with openbox and a session bus.
 PIDS=()
 FAILS=0
 log() { printf '[e2e] %s\n' "$*"; }
@@ -27,16 +29,61 @@ start_bg() { # NAME CMD...: start as a child of this script
   PIDS+=($!)
   eval "PID_$name=$!"
 }
-start_x() { # Xvfb on a free display (exported as DISPLAY), then openbox
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.out" 2>&1 &
+SCREEN_W=1280
+SCREEN_H=800
+start_x() { # [WxH]: Xvfb on a free display (exported as DISPLAY), 1280x800 unless given
+  if [ $# -ge 1 ]; then SCREEN_W=${1%x*} SCREEN_H=${1#*x}; fi
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp 3>"$WORK/display" \
+    >"$WORK/xvfb.out" 2>&1 &
   PIDS+=($!)
   wait_for 10 test -s "$WORK/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
   DISPLAY=":$(head -1 "$WORK/display")"
   export DISPLAY
 }
+start_session_bus() { # a private D-Bus session bus (pcmanfm-qt needs one)
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/dbus.addr" >/dev/null 2>&1 &
+  PIDS+=($!)
+  wait_for 5 test -s "$WORK/dbus.addr" || { echo "FAIL: dbus-daemon did not start"; exit 1; }
+  DBUS_SESSION_BUS_ADDRESS=$(head -1 "$WORK/dbus.addr")
+  export DBUS_SESSION_BUS_ADDRESS
+}
 start_openbox() {
   start_bg openbox openbox
   wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || bad "openbox not up"
+}
+need_tools() { # TOOL...: skip the test (exit 77) when one is missing; fail without APP
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  done
+  [ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
+}
+# PREFIX [FOLDER...]: the scratch folder WORK (/tmp/PREFIX.XXXXXX) with a
+# home, a private runtime folder and the FOLDERs inside; the artefact folder
+# ART; every program started sees only them. At the end the processes
+# started here are stopped, their reports kept in ART/logs for a failure's
+# reader, and WORK removed.
+e2e_setup() {
+  WORK=$(mktemp -d "/tmp/$1.XXXXXX")
+  shift
+  mkdir -p "$ART" "$WORK/home"
+  local folder
+  for folder in "$@"; do mkdir -p "$WORK/$folder"; done
+  install -d -m 700 "$WORK/runtime"
+  trap e2e_cleanup EXIT
+  export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
+         XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/runtime \
+         PICTAVO_E2E=1 QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+  unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+}
+e2e_cleanup() {
+  stop_all
+  mkdir -p "$ART/logs" && cp "$WORK"/*.out "$WORK"/*.err "$ART/logs/" 2>/dev/null
+  rm -rf "$WORK"
+}
+use_data_folder() { # the program's data folder WORK/data, no welcome window (nobody answers it)
+  mkdir -p "$WORK/data/Settings"
+  export PICTAVO_HOME=$WORK/data PICTAVO_NO_WELCOME=1
 }
 finish() { # the summary line and the exit status
   [ "$FAILS" = 0 ] && { echo "e2e: all checks passed"; exit 0; }
@@ -44,8 +91,7 @@ finish() { # the summary line and the exit status
   exit 1
 }
 
-# Windows, colours and drags on the X screen; WORK and ART are the calling
-# script's scratch and artefact folders.
+# Windows, colours and drags on the X screen.
 win_geom() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
                            /Width:/{w=$NF} /Height:/{h=$NF} END{print x,y,w,h}'
@@ -69,9 +115,9 @@ xdnd_drag() { # SX SY TX TY [VIA_X VIA_Y]: press, start the drag inside the sour
 }
 # The strip at a screen edge slides out of sight a few seconds after the
 # pointer leaves it; a person going to it touches that edge first and it
-# comes back. The screen is 1280 wide (start_x).
+# comes back. SCREEN_W is the screen's width (start_x).
 strip_edge() { # X: the screen edge nearest to X
-  [ "$1" -lt 640 ] && echo 0 || echo 1279
+  [ "$1" -lt $((SCREEN_W / 2)) ] && echo 0 || echo $((SCREEN_W - 1))
 }
 strip_click() { # X Y BUTTON: touch the strip's edge so that it is back, then click at X Y
   xdotool mousemove "$(strip_edge "$1")" "$2" sleep 0.8 mousemove "$1" "$2" sleep 0.3 click "$3"
@@ -82,7 +128,8 @@ reveal_strip() { # touch the strip's edge at the quick box: back, its boxes repo
   xdotool mousemove "$(strip_edge "$x")" $((y + 5)) sleep 1
 }
 geom() { # BOX -> X Y W H where the box was last wholly on screen
-  grep "^GEOM $1 " "$APPLOG" | awk '$3 >= 0 && $3 + $5 <= 1280' | tail -1 | cut -d' ' -f3-
+  grep "^GEOM $1 " "$APPLOG" | awk -v w="$SCREEN_W" '$3 >= 0 && $3 + $5 <= w' | tail -1 |
+    cut -d' ' -f3-
 }
 xdnd_drag_to_strip() { # SX SY TX TY: as xdnd_drag, touching the strip's edge at TY on the way
   xdnd_drag "$1" "$2" "$3" "$4" "$(strip_edge "$3")" "$4"

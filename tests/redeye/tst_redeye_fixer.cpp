@@ -464,6 +464,13 @@ class TestRedEyeFixer : public QObject {
     w.BitBtn1->click();
     QCOMPARE(help.count(), 1);
     QCOMPARE(help[0][0].toInt(), 110);
+    // F1 with the focus anywhere in the window opens the same topic.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.cbZoom->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QCOMPARE(help.count(), 2);
+    QCOMPARE(help[1][0].toInt(), 110);
   }
 };
 
