@@ -1,7 +1,9 @@
 // The faces of the box kinds, built in code in place of template windows.
 // Positions are client coordinates in pixels.
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QToolButton>
+#include <algorithm>
 
 #include "shell/box_icons.h"
 #include "shell/box_kinds.h"
@@ -14,6 +16,9 @@
 namespace pictavo {
 
 namespace {
+
+// The top of the Resize box's progress bar.
+constexpr int kResizeBarTop = 36;
 
 QString Name(const char* templateChild, const QString& suffix) {
   return QString::fromUtf8(templateChild) + suffix;
@@ -144,12 +149,18 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
   preset->setFont(font);
   preset->setCursor(Qt::PointingHandCursor);
   preset->setToolTip(QCoreApplication::translate("Boxes", "Choose a preset size"));
-  box.Place(preset, 45, 24, preset->sizeHint().width(), 12);
+  // The caption ends above the progress bar, which shows below it during a
+  // run: a font taller than the 12 pixels from the caption's place to the
+  // bar would have its lower part and underline covered by the bar. Such a
+  // caption starts higher instead.
+  const int presetHeight = std::max(12, QFontMetrics(font).height());
+  box.Place(preset, 45, std::min(24, kResizeBarTop - presetHeight), preset->sizeHint().width(),
+            presetHeight);
   if (const auto handler = handlers.presetClick)
     QObject::connect(preset, &ClickLabel::clicked, preset, [handler, preset] { handler(preset); });
 
   Common(box, suffix, "btnSettingResize", "imgerrresize", 22, "lstErrResize", "ProgResize",
-         QRect(47, 36, 78, 5), kFixedBarHint, handlers);
+         QRect(47, kResizeBarTop, 78, 5), kFixedBarHint, handlers);
 }
 
 void BuildBCFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {

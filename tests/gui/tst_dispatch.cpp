@@ -164,6 +164,23 @@ class TstDispatch : public QObject {
     for (const QString& f : files) QCOMPARE(QImage(OutputOf(f)).size(), QSize(8, 6));
   }
 
+  void resizeBarLeavesThePresetCaptionWhole() {
+    // The bar shown during a run lies below the preset caption, and the
+    // caption's label holds its whole line (underline included), so the bar
+    // covers nothing of it.
+    auto* preset = qobject_cast<QLabel*>(FindBoxControl(resize_, QStringLiteral("lblSizePreset")));
+    QVERIFY(preset);
+    DropFiles(resize_, Pictures(3));
+    QVERIFY(!bar_->isHidden());
+    const QFontMetrics metrics(preset->font());
+    QVERIFY2(preset->height() >= metrics.height(),
+             qPrintable(QStringLiteral("%1 < %2").arg(preset->height()).arg(metrics.height())));
+    QVERIFY(preset->width() >= metrics.horizontalAdvance(preset->text()));
+    QVERIFY(!preset->geometry().intersects(bar_->geometry()));
+    QVERIFY(bar_->geometry().top() > preset->geometry().bottom());
+    QVERIFY(WaitForRuns());
+  }
+
   void removedBoxIsFreedWhileItsRunGoesOn() {
     QStringList files = Pictures(3);
     files << NotAPicture(QStringLiteral("bad.txt"));
