@@ -47,10 +47,17 @@ start_session_bus() { # a private D-Bus session bus (pcmanfm-qt needs one)
   DBUS_SESSION_BUS_ADDRESS=$(head -1 "$WORK/dbus.addr")
   export DBUS_SESSION_BUS_ADDRESS
 }
+start_desktop() { # [WxH]: Xvfb (start_x), a session bus, openbox
+  start_x "$@"
+  start_session_bus
+  start_openbox
+}
 start_openbox() {
   start_bg openbox openbox
   wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || bad "openbox not up"
 }
+# What start_desktop, show_in_file_manager and the screenshots need.
+DESKTOP_TOOLS="Xvfb openbox pcmanfm-qt xdotool xwininfo xprop dbus-daemon /usr/bin/import /usr/bin/convert"
 need_tools() { # TOOL...: skip the test (exit 77) when one is missing; fail without APP
   local tool
   for tool in "$@"; do
@@ -85,6 +92,43 @@ use_data_folder() { # the program's data folder WORK/data, no welcome window (no
   mkdir -p "$WORK/data/Settings"
   export PICTAVO_HOME=$WORK/data PICTAVO_NO_WELCOME=1
 }
+start_pictavo() { # pictavo with the environment, reporting to APPLOG; its window in APPWIN
+  APPLOG=$WORK/app.out
+  start_bg app "$APP"
+  wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; exit 1; }
+  APPWIN=$(strip_window)
+}
+strip_window() { timeout 10 xdotool search --sync --onlyvisible --name 'Edit pictures in one drag' | head -1; }
+make_box_data() { # FOLDER INI-LINES: a data folder with the quick box and one box of every
+  # kind (Resize, Brightness/Contrast, HSL, Color balance, custom "Web pictures"), and the
+  # lines of section Window after FirstTime=0
+  mkdir -p "$1/Settings"
+  printf '[Window]\nFirstTime=0\n%b' "$2" >"$1/Pictavo.ini"
+  {
+    printf '[General]\nBoxCount=5\nCounter=5\n'
+    local n=0 kind
+    for kind in 0 3 2 1 4; do
+      printf '[Box_%d]\nDockPos=%d\nSettingFile=box%d.dat\nVisible=1\nBoxType=%d\nBoxName=box%d\n' \
+        "$n" $((100 + n * 50)) $((n + 1)) "$kind" $((n + 1))
+      n=$((n + 1))
+    done
+  } >"$1/Settings/box.dat"
+  printf '[General]\nDescription=Web pictures\n' >"$1/Settings/box5.dat"
+}
+# The windows and controls the program reports (E2EWatchWindows) in APPLOG.
+ctrl() { # WINDOW.CONTROL -> X Y W H of its last report
+  grep "^CTRL $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-
+}
+click_ctrl() { # WINDOW.CONTROL [DX DY]: click it, at its centre or at DX,DY inside it
+  local x y w h
+  read -r x y w h <<<"$(ctrl "$1")"
+  [ -n "$x" ] || { bad "no control $1 reported"; return 1; }
+  xdotool mousemove $((x + ${2:-$((w / 2))})) $((y + ${3:-$((h / 2))})) sleep 0.2 click 1 sleep 0.4
+}
+left_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/{print $NF}'; }
+mapped() { xwininfo -id "$1" | grep -q 'IsViewable'; }
+size_of() { /usr/bin/identify -format '%w %h' "$1" 2>/dev/null; }
+has_size() { [ "$(size_of "$1")" = "$2" ]; }
 finish() { # the summary line and the exit status
   [ "$FAILS" = 0 ] && { echo "e2e: all checks passed"; exit 0; }
   echo "e2e: $FAILS check(s) failed"
@@ -151,4 +195,14 @@ start_file_manager() { # FOLDER: pcmanfm-qt showing it, its window in FM; else t
   /usr/bin/import -window root "$ART/no-file-manager.png"
   bad "pcmanfm-qt did not open"
   exit 1
+}
+show_in_file_manager() { # FOLDER COLOUR: pcmanfm-qt showing FOLDER at 40,200 (640x480), once
+  # a thumbnail of COLOUR is there; the view's part of the screen in REGION ("X Y W H")
+  start_file_manager "$1"
+  xdotool windowmove "$FM" 40 200 windowsize "$FM" 640 480
+  sleep 1
+  local x y w h
+  read -r x y w h <<<"$(win_geom "$FM")"
+  REGION="$x $((y + 60)) $w $((h - 60))"
+  wait_for 20 find_colour "$2" $REGION || { bad "thumbnails not found"; exit 1; }
 }

@@ -11,28 +11,12 @@ set -uo pipefail
 
 APP=${1:?usage: redeye_fixer.sh PICTAVO [ARTIFACT_FOLDER]}
 ART=${2:-/tmp/pictavo-e2e-redeye}
-for tool in Xvfb openbox pcmanfm-qt xdotool xwininfo xprop dbus-daemon /usr/bin/import \
-            /usr/bin/convert /usr/bin/compare; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
-
-WORK=$(mktemp -d /tmp/pictavo-e2e.XXXXXX)
-mkdir -p "$ART" "$WORK/home" "$WORK/pics" "$WORK/orig" "$WORK/data/Settings"
-install -d -m 700 "$WORK/runtime"
 . "$(dirname "$0")/e2e_lib.sh"
-cleanup() {
-  stop_all
-  mkdir -p "$ART/logs" && cp "$WORK"/*.out "$WORK"/*.err "$ART/logs/" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+need_tools $DESKTOP_TOOLS /usr/bin/compare
+e2e_setup pictavo-e2e pics orig
+use_data_folder
 
 # ---------------------------------------------------------------- fixtures
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
-       XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/runtime \
-       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 PICTAVO_NO_WELCOME=1 QT_QPA_PLATFORM=xcb LANG=C.UTF-8
-unset SESSION_MANAGER
 # A face: skin, two eye whites with red pupils at (110,100) and (210,100)
 # (radius 9, the red of a flash) and a reddish mouth, which a removal over
 # the whole picture would change too. The skin and the whites are not red
@@ -50,27 +34,12 @@ face "$WORK/pics/2face.png" 340 260 190
 cp "$WORK/pics/1face.png" "$WORK/pics/2face.png" "$WORK/orig/"
 
 # ---------------------------------------------------------------- X session
-start_x
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/dbus.addr" >/dev/null 2>&1 &
-PIDS+=($!)
-wait_for 5 test -s "$WORK/dbus.addr" || { echo "FAIL: dbus-daemon did not start"; exit 1; }
-DBUS_SESSION_BUS_ADDRESS=$(head -1 "$WORK/dbus.addr")
-export DBUS_SESSION_BUS_ADDRESS
-start_openbox
+start_desktop
 
 # ---------------------------------------------------------------- pictavo
-APPLOG=$WORK/app.out
-start_bg app "$APP"
-wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; exit 1; }
+start_pictavo
 sleep 0.5
 read -r QX QY QW QH <<<"$(geom BoxQuickProcessor)"
-ctrl() { grep "^CTRL $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-; }
-click_ctrl() { # WINDOW.CONTROL: click its centre
-  local x y w h
-  read -r x y w h <<<"$(ctrl "$1")"
-  [ -n "$x" ] || { bad "no control $1 reported"; return 1; }
-  xdotool mousemove $((x + w / 2)) $((y + h / 2)) sleep 0.2 click 1 sleep 0.4
-}
 shot_fixer() { # FILE: the fixer window with its frame
   local x y w h
   read -r x y w h <<<"$(win_geom "$FIXER")"

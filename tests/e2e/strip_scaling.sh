@@ -20,15 +20,11 @@ start_openbox
 # The strip's fixed width in logical pixels: 130-pixel boxes in their 2-pixel
 # frames, the 12-pixel scroll bar and the 3-pixel frame strips.
 LOGICAL_WIDTH=152
-strip_window() { timeout 10 xdotool search --sync --onlyvisible --name 'Edit pictures in one drag' | head -1; }
-left_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/{print $NF}'; }
-mapped() { xwininfo -id "$1" | grep -q 'IsViewable'; }
-ctrl() { grep "^CTRL $1 " "$APPLOG" | tail -1 | awk '{print $3, $4, $5, $6}'; }
 
 run_scaled() { # NAME [VAR=VALUE...]: one start of the strip, with those variables
   local name=$1 data=$WORK/data-$1
   shift
-  make_boxes "$data" 'AutoHide=1\nAlwaysOnTop=1\n'
+  make_box_data "$data" 'Language=en\nAutoHide=1\nAlwaysOnTop=1\n'
   APPLOG=$WORK/app_$name.out
   start_bg "app_$name" env PICTAVO_HOME="$data" "$@" "$APP"
   local pid
@@ -76,20 +72,6 @@ run_scaled() { # NAME [VAR=VALUE...]: one start of the strip, with those variabl
   [ "$(left_of "$win")" = 0 ] && ok "$name: dragged near the left edge, snapped onto it" ||
     bad "$name: no snap, left $(left_of "$win")"
   stop_pid "$pid"
-}
-
-make_boxes() { # FOLDER EXTRA-INI-LINES: a data folder with one box of every kind
-  mkdir -p "$1/Settings"
-  printf '[Window]\nFirstTime=0\nLanguage=en\n%b' "$2" >"$1/Pictavo.ini"
-  {
-    printf '[General]\nBoxCount=5\nCounter=5\n'
-    local n=0 kind
-    for kind in 0 3 2 1 4; do
-      printf '[Box_%d]\nDockPos=%d\nSettingFile=box%d.dat\nVisible=1\nBoxType=%d\nBoxName=box%d\n' \
-        "$n" $((100 + n * 50)) $((n + 1)) "$kind" $((n + 1))
-      n=$((n + 1))
-    done
-  } >"$1/Settings/box.dat"
 }
 
 run_scaled qt_scale_factor QT_SCALE_FACTOR=2

@@ -11,26 +11,9 @@ set -uo pipefail
 
 APP=${1:?usage: strip_window.sh PICTAVO [ARTIFACT_FOLDER]}
 ART=${2:-/tmp/pictavo-e2e-artifacts}
-for tool in Xvfb openbox trayer xdotool xwininfo xprop /usr/bin/import /usr/bin/convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
-
-WORK=$(mktemp -d /tmp/pictavo-strip-window.XXXXXX)
-mkdir -p "$ART" "$WORK/home"
-install -d -m 700 "$WORK/runtime"
 . "$(dirname "$0")/e2e_lib.sh"
-cleanup() {
-  stop_all
-  # The program's reports stay with the screenshots, for a failure's reader.
-  mkdir -p "$ART/logs" && cp "$WORK"/*.out "$WORK"/*.err "$ART/logs/" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
-       XDG_RUNTIME_DIR=$WORK/runtime PICTAVO_E2E=1 QT_QPA_PLATFORM=xcb
-unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
+need_tools Xvfb openbox trayer xdotool xwininfo xprop /usr/bin/import /usr/bin/convert
+e2e_setup pictavo-strip-window
 
 start_x
 start_openbox
@@ -40,26 +23,6 @@ start_bg trayer trayer --edge bottom --align right --widthtype pixel --width 120
 wait_for 10 sh -c 'xprop -root -notype | grep -q _NET_SYSTEM_TRAY' ||
   wait_for 5 sh -c 'xwininfo -root -tree | grep -q -i trayer' || bad "trayer not up"
 
-make_data() { # FOLDER EXTRA-INI-LINES: a data folder with one box of every kind
-  mkdir -p "$1/Settings"
-  printf '[Window]\nFirstTime=0\nLanguage=en\n%b' "$2" >"$1/Pictavo.ini"
-  {
-    printf '[General]\nBoxCount=5\nCounter=5\n'
-    local n=0 kind
-    for kind in 0 3 2 1 4; do
-      printf '[Box_%d]\nDockPos=%d\nSettingFile=box%d.dat\nVisible=1\nBoxType=%d\nBoxName=box%d\n' \
-        "$n" $((100 + n * 50)) $((n + 1)) "$kind" $((n + 1))
-      n=$((n + 1))
-    done
-  } >"$1/Settings/box.dat"
-  printf '[General]\nDescription=Web pictures\n' >"$1/Settings/box5.dat"
-}
-strip_window() { timeout 10 xdotool search --sync --onlyvisible --name 'Edit pictures in one drag' | head -1; }
-left_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/{print $NF}'; }
-mapped() { xwininfo -id "$1" | grep -q 'IsViewable'; }
-ctrl() { # NAME: "x y w h" of a control from the program's report
-  grep "^CTRL $1 " "$OUT" | tail -1 | awk '{print $3, $4, $5, $6}'
-}
 centre() { set -- $1; echo $(($1 + $3 / 2)) $(($2 + $4 / 2)); }
 # The caption's buttons where the window is now: the hide button's centre
 # lies 112, 9 from the window's corner (frame 3, top grip 2), the close
@@ -69,13 +32,13 @@ close_button() { set -- $(win_geom "$win"); echo $(($1 + 130)) $(($2 + 9)); }
 
 # --- Auto-hide, the tray and the caption.
 data=$WORK/data
-make_data "$data" 'Left=0\nTop=120\nAutoHide=1\nAlwaysOnTop=1\nMinimizeNotification=1\n'
+make_box_data "$data" 'Language=en\nLeft=0\nTop=120\nAutoHide=1\nAlwaysOnTop=1\nMinimizeNotification=1\n'
 start_bg app env PICTAVO_HOME="$data" "$APP"
-OUT=$WORK/app.out
-wait_for 20 grep -q '^READY' "$OUT" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; finish; }
+APPLOG=$WORK/app.out
+wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; finish; }
 win=$(strip_window)
 [ -n "$win" ] || { bad "no strip window"; finish; }
-wait_for 5 grep -q '^CTRL fmMain.imgWinCaption ' "$OUT" || bad "no caption reported"
+wait_for 5 grep -q '^CTRL fmMain.imgWinCaption ' "$APPLOG" || bad "no caption reported"
 width=$(xwininfo -id "$win" | awk '/Width:/{print $NF}')
 [ "$(left_of "$win")" = 0 ] && ok "the strip starts at the left edge" || bad "left $(left_of "$win")"
 top=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/{print $NF}')
@@ -103,9 +66,9 @@ fi
 
 # The hide button: the note first, then the tray.
 xdotool mousemove $(hide_button) sleep 1 click 1
-if wait_for 5 grep -q '^SHOWN fmMinimize' "$OUT"; then
+if wait_for 5 grep -q '^SHOWN fmMinimize' "$APPLOG"; then
   ok "the hide note came first"
-  wait_for 3 grep -q '^CTRL fmMinimize.Button1 ' "$OUT"
+  wait_for 3 grep -q '^CTRL fmMinimize.Button1 ' "$APPLOG"
   xdotool mousemove $(centre "$(ctrl fmMinimize.Button1)") sleep 0.3 click 1
 else
   bad "no hide note"
@@ -141,6 +104,16 @@ xdotool mousemove $((cx + 300)) $((cy + 80)) sleep 0.3 mousedown 1 sleep 0.2 \
 sleep 0.5
 [ "$(left_of "$win")" = 0 ] && ok "6 pixels from the edge snapped onto it" ||
   bad "no snap: left $(left_of "$win")"
+# A second start brings the window back from the slid-out state: the
+# window at the left edge slides out once the pointer has left it.
+xdotool mousemove 640 400
+if wait_for 9 slid_out; then
+  env PICTAVO_HOME="$data" "$APP" >"$WORK/second.out" 2>&1
+  wait_for 3 back && ok "a second start brought the slid-out window back" ||
+    bad "a second start left the window slid out (left $(left_of "$win"))"
+else
+  bad "did not slide out after the snap (left $(left_of "$win"))"
+fi
 # A second start brings the window back from the tray.
 xdotool mousemove $(hide_button) sleep 1 click 1
 wait_for 5 sh -c "! xwininfo -id $win | grep -q IsViewable" || bad "hide without the note failed"
@@ -159,11 +132,11 @@ grep -q "^Left=$x\$" "$data/Pictavo.ini" && grep -q "^Top=$y\$" "$data/Pictavo.i
 # --- One screenshot per theme, the File menu open in the last.
 for skin in Aluminum Athen MacOS Xito Tristan Office2003; do
   data=$WORK/data-$skin
-  make_data "$data" "Left=400\nTop=60\nAutoHide=0\nSkin=$skin\n"
+  make_box_data "$data" "Language=en\nLeft=400\nTop=60\nAutoHide=0\nSkin=$skin\n"
   start_bg "app_$skin" env PICTAVO_HOME="$data" "$APP"
   eval "pid=\$PID_app_$skin"
-  OUT=$WORK/app_$skin.out
-  if ! wait_for 20 grep -q '^READY' "$OUT"; then bad "$skin: no READY"; continue; fi
+  APPLOG=$WORK/app_$skin.out
+  if ! wait_for 20 grep -q '^READY' "$APPLOG"; then bad "$skin: no READY"; continue; fi
   win=$(strip_window)
   sleep 0.5
   if [ "$skin" = Office2003 ]; then

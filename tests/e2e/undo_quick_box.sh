@@ -11,31 +11,12 @@ set -uo pipefail
 
 APP=${1:?usage: undo_quick_box.sh PICTAVO [ARTIFACT_FOLDER]}
 ART=${2:-/tmp/pictavo-e2e-artifacts}
-for tool in Xvfb openbox pcmanfm-qt xdotool xwininfo xprop dbus-daemon gio /usr/bin/import \
-            /usr/bin/convert /usr/bin/identify; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -x /usr/libexec/gvfsd ] || { echo "SKIP: gvfs is not installed"; exit 77; }
-[ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
-
-WORK=$(mktemp -d /tmp/pictavo-e2e.XXXXXX)
-mkdir -p "$ART" "$WORK/home" "$WORK/pics" "$WORK/orig" "$WORK/data/Settings"
-install -d -m 700 "$WORK/runtime"
 . "$(dirname "$0")/e2e_lib.sh"
-cleanup() {
-  stop_all
-  mkdir -p "$ART/logs" && cp "$WORK"/*.out "$WORK"/*.err "$ART/logs/" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-size_of() { /usr/bin/identify -format '%w %h' "$1" 2>/dev/null; }
-has_size() { [ "$(size_of "$1")" = "$2" ]; }
+need_tools $DESKTOP_TOOLS gio /usr/bin/identify /usr/libexec/gvfsd
+e2e_setup pictavo-e2e pics orig
+use_data_folder
 
 # ---------------------------------------------------------------- fixtures
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
-       XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/runtime \
-       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 PICTAVO_NO_WELCOME=1 QT_QPA_PLATFORM=xcb
-unset SESSION_MANAGER
 # Sizes in whole coding blocks, so the lossless turn cuts nothing off.
 /usr/bin/convert -size 64x48 'xc:rgb(255,0,0)' -quality 95 "$WORK/pics/red.jpg"
 /usr/bin/convert -size 64x48 'xc:rgb(0,255,0)' -quality 95 "$WORK/pics/green.jpg"
@@ -46,29 +27,16 @@ cp "$WORK/pics/"*.jpg "$WORK/orig/"
 mkdir -p -m 700 "$XDG_DATA_HOME/Trash/files" "$XDG_DATA_HOME/Trash/info"
 
 # ---------------------------------------------------------------- X session
-start_x
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/dbus.addr" >/dev/null 2>&1 &
-PIDS+=($!)
-wait_for 5 test -s "$WORK/dbus.addr" || { echo "FAIL: dbus-daemon did not start"; exit 1; }
-DBUS_SESSION_BUS_ADDRESS=$(head -1 "$WORK/dbus.addr")
-export DBUS_SESSION_BUS_ADDRESS
-start_openbox
+start_desktop
 
 # ---------------------------------------------------------------- pictavo
-APPLOG=$WORK/app.out
-start_bg app "$APP"
-wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; exit 1; }
+start_pictavo
 sleep 0.5
 read -r QX QY QW QH <<<"$(geom BoxQuickProcessor)"
 log "quick box at $QX,$QY ${QW}x$QH"
 
 # ---------------------------------------------------------------- rotate both
-start_file_manager "$WORK/pics"
-xdotool windowmove "$FM" 40 200 windowsize "$FM" 640 480
-sleep 1
-read -r FX FY FW FH <<<"$(win_geom "$FM")"
-REGION="$FX $((FY + 60)) $FW $((FH - 60))"
-wait_for 20 find_colour 'rgb(255,0,0)' $REGION || { bad "thumbnails not found"; exit 1; }
+show_in_file_manager "$WORK/pics" 'rgb(255,0,0)'
 RED=$(find_colour 'rgb(255,0,0)' $REGION)
 GREEN=$(find_colour 'rgb(0,255,0)' $REGION)
 xdotool mousemove $RED click 1 sleep 0.3 keydown ctrl mousemove $GREEN click 1 sleep 0.2 keyup ctrl sleep 0.3

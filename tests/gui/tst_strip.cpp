@@ -2,6 +2,7 @@
 // moving and sizing by hand, auto-hide, hiding to the tray, a second start
 // knocking, and damaged window settings.
 #include <QCursor>
+#include <QDesktopServices>
 #include <QLocalServer>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include "shell/themes.h"
 #include "widgets/click_label.h"
 #include "widgets/dont_ask_again.h"
+#include "widgets/help.h"
 
 using namespace pictavo;
 using namespace pictavo::test;
@@ -58,6 +60,19 @@ class NoticeAnswer : public QObject {
 };
 
 }  // namespace
+
+// Stands in for the desktop's browser: keeps the local addresses opened.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  QList<QUrl> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
 
 class TstStrip : public QObject {
   Q_OBJECT
@@ -604,6 +619,21 @@ class TstStrip : public QObject {
     main.actResetAnswers->trigger();
     QCOMPARE(ok.Seen(), QStringLiteral("message"));
     for (int id = 1; id <= 4; ++id) QVERIFY(!state.confirmations->Suppressed(id));
+  }
+
+  void theBottomLinkAndF1OpenTheirPages() {
+    AppState state = PrepareStart();
+    TfmMain main(*state.settings, *state.confirmations);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    UrlCatcher browser;
+    QTest::mouseClick(main.Label1, Qt::LeftButton);
+    QCOMPARE(browser.opened, QList<QUrl>{HomePageUrl()});
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(&main, Qt::Key_F1);
+    QCOMPARE(browser.opened.size(), 2);
+    QCOMPARE(browser.opened[1], HelpUrl(kHelpMainWindow));
   }
 
   void aSecondStartKnocks() {
