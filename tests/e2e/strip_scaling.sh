@@ -3,8 +3,9 @@
 # 3840x2160 with openbox, once scaled by QT_SCALE_FACTOR=2 and once by the
 # desktop's Xft.dpi 192. Checks that the strip is drawn at twice its size,
 # sits where it believes it is, slides out at the right edge and comes back,
-# and snaps to the left edge when dragged near it; keeps a screenshot of the
-# strip in each for a person to look at (its pictures must be sharp).
+# and snaps to the left edge when dragged near it; with no notification
+# area, hiding is refused with a message. Keeps screenshots of the strip and
+# of the message in each for a person to look at (pictures must be sharp).
 # Usage: strip_scaling.sh PICTAVO ARTIFACT_FOLDER. Exits 77 (skipped) when a
 # tool is missing. Only processes started here are stopped, by their PID.
 set -uo pipefail
@@ -49,6 +50,24 @@ run_scaled() { # NAME [VAR=VALUE...]: one start of the strip, with those variabl
   /usr/bin/import -window root "$WORK/screen.png"
   /usr/bin/convert "$WORK/screen.png" -crop "${w}x${h}+${x}+${y}" +repage "$ART/strip-4k-$name.png" &&
     ok "$name: screenshot $ART/strip-4k-$name.png"
+
+  # No notification area here: the hide button says so and the strip stays.
+  click_ctrl fmMain.btnMin
+  local note
+  note=$(timeout 5 xdotool search --sync --onlyvisible --name '^Pictavo$' | head -1)
+  if [ -n "$note" ]; then
+    sleep 0.5
+    read -r nx ny nw nh <<<"$(win_geom "$note")"
+    /usr/bin/import -window root "$WORK/screen.png"
+    /usr/bin/convert "$WORK/screen.png" -crop "${nw}x${nh}+${nx}+${ny}" +repage \
+      "$ART/no-tray-4k-$name.png"
+    ok "$name: hiding without a notification area was refused with a message"
+    xdotool key Return
+    sleep 0.5
+  else
+    bad "$name: no message from the hide button"
+  fi
+  mapped "$win" && ok "$name: the strip stays on screen" || bad "$name: the strip went away"
 
   # Auto-hide at the right edge and back.
   xdotool mousemove 1900 1000

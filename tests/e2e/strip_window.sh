@@ -128,6 +128,19 @@ wait_for 10 sh -c "! kill -0 $PID_app" && ok "the close button ended the program
 stop_pid "$PID_app"
 grep -q "^Left=$x\$" "$data/Pictavo.ini" && grep -q "^Top=$y\$" "$data/Pictavo.ini" &&
   ok "stored the place it had: $x, $y" || bad "stored $(grep -E '^(Left|Top)=' "$data/Pictavo.ini" | tr '\n' ' ') for $x, $y"
+# The next start puts it back exactly there.
+APPLOG=$WORK/app_again.out
+start_bg app_again env PICTAVO_HOME="$data" "$APP"
+if wait_for 20 grep -q '^READY' "$APPLOG"; then
+  win=$(strip_window)
+  sleep 0.5
+  read -r x2 y2 w2 h2 <<<"$(win_geom "$win")"
+  [ "$x2 $y2" = "$x $y" ] && ok "the next start restored the place $x, $y" ||
+    bad "the next start put it at $x2, $y2 instead of $x, $y"
+else
+  bad "the next start printed no READY"
+fi
+stop_pid "$PID_app_again"
 
 # --- One screenshot per theme, the File menu open in the last.
 for skin in Aluminum Athen MacOS Xito Tristan Office2003; do
