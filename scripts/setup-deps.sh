@@ -8,8 +8,9 @@ packages=(
   cmake ninja-build g++ pkg-config ccache clang-format clang-tidy
   # codecs
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev zlib1g-dev libtiff-dev libgif-dev libopenjp2-7-dev
-  # today's formats (HEIC and AVIF through libheif), metadata, colour
-  libwebp-dev libheif-dev libjxl-dev libexiv2-dev liblcms2-dev
+  # today's formats (HEIC through libheif, AVIF read through libavif and written through libheif),
+  # metadata, colour
+  libwebp-dev libheif-dev libavif-dev libjxl-dev libexiv2-dev liblcms2-dev
   # text
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # desktop program, Chinese captions, translations (lupdate/lrelease, Qt's own in Chinese)

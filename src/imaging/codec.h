@@ -22,7 +22,8 @@ Image ReadBmp(const std::string& path, ImageFileInfo& info);
 Image ReadPcx(const std::string& path, ImageFileInfo& info);
 Image ReadJpeg2000(const std::string& path, ImageFileInfo& info);
 Image ReadWebp(const std::string& path, ImageFileInfo& info);
-Image ReadHeif(const std::string& path, ImageFileInfo& info);  // HEIC and AVIF
+Image ReadHeif(const std::string& path, ImageFileInfo& info);
+Image ReadAvif(const std::string& path, ImageFileInfo& info);
 Image ReadJxl(const std::string& path, ImageFileInfo& info);
 
 // The header probes: what the reader would give, without its pixels.
@@ -33,6 +34,10 @@ PictureHeader ProbeGif(const std::string& path, ImageFileInfo& info);
 PictureHeader ProbeBmp(const std::string& path, ImageFileInfo& info);
 PictureHeader ProbePcx(const std::string& path, ImageFileInfo& info);
 PictureHeader ProbeJpeg2000(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbeWebp(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbeHeif(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbeAvif(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbeJxl(const std::string& path, ImageFileInfo& info);
 
 // A JPEG picture decoded at a reduced scale, at least minWidth x minHeight
 // (see LoadReducedImageFile).

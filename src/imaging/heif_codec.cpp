@@ -1,6 +1,7 @@
-// HEIF (HEIC) and AVIF through libheif: reading the primary image with its
-// alpha, EXIF, XMP and ICC profile; writing AVIF (libheif's AV1 encoder).
-// HEIC is only read: no encoder path for it here is free and well kept.
+// HEIF (HEIC) through libheif: reading the primary image with its alpha,
+// EXIF, XMP and ICC profile; writing AVIF (libheif's AV1 encoder; AVIF is
+// read through libavif, avif_codec.cpp). HEIC is only read: no encoder path
+// for it here is free and well kept.
 //
 // libheif applies the file's rotation and mirror (irot, imir) while
 // decoding, so the pixels come upright; an EXIF orientation carried along
@@ -68,16 +69,29 @@ void ReadMetadata(const heif_image_handle* handle, PictureMetadata& metadata) {
   }
 }
 
+// The file's boxes read (no pixels decoded) and its primary image.
+struct Primary {
+  Context context;
+  Handle handle;
+};
+
+Primary OpenPrimary(const std::string& path) {
+  Primary p{Context(heif_context_alloc()), nullptr};
+  if (!p.context) throw Error("HEIF: out of memory");
+  Check(heif_context_read_from_file(p.context.get(), path.c_str(), nullptr), "HEIF");
+  heif_image_handle* primary = nullptr;
+  Check(heif_context_get_primary_image_handle(p.context.get(), &primary), "HEIF");
+  p.handle.reset(primary);
+  // The size after the file's crop, rotation and mirror.
+  CheckPictureSize(heif_image_handle_get_width(primary), heif_image_handle_get_height(primary));
+  return p;
+}
+
 }  // namespace
 
 Image ReadHeif(const std::string& path, ImageFileInfo& info) {
-  const Context context(heif_context_alloc());
-  if (!context) throw Error("HEIF: out of memory");
-  Check(heif_context_read_from_file(context.get(), path.c_str(), nullptr), "HEIF");
-  heif_image_handle* primary = nullptr;
-  Check(heif_context_get_primary_image_handle(context.get(), &primary), "HEIF");
-  const Handle handle(primary);
-  CheckPictureSize(heif_image_handle_get_width(primary), heif_image_handle_get_height(primary));
+  const Primary file = OpenPrimary(path);
+  heif_image_handle* primary = file.handle.get();
   const bool alpha = heif_image_handle_has_alpha_channel(primary) != 0;
   heif_image* decoded = nullptr;
   Check(heif_decode_image(primary, &decoded, heif_colorspace_RGB,
@@ -107,6 +121,14 @@ Image ReadHeif(const std::string& path, ImageFileInfo& info) {
   }
   ReadMetadata(primary, info.metadata);
   return image;
+}
+
+PictureHeader ProbeHeif(const std::string& path, ImageFileInfo& info) {
+  const Primary file = OpenPrimary(path);
+  heif_image_handle* primary = file.handle.get();
+  ReadMetadata(primary, info.metadata);
+  return PictureHeader{heif_image_handle_get_width(primary), heif_image_handle_get_height(primary),
+                       heif_image_handle_has_alpha_channel(primary) != 0};
 }
 
 void WriteAvif(const std::string& path, const Image& image, const WriterParams& params,

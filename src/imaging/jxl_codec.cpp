@@ -2,8 +2,9 @@
 // alpha, the colour profile of the decoded pixels, and the "Exif" and
 // "xml " boxes of the container.
 //
-// libjxl applies the codestream's orientation while decoding, so the pixels
-// come upright and an EXIF orientation carried along is set to 1.
+// libjxl applies the codestream's orientation while decoding (its basic info
+// gives the turned size), so the pixels come upright and an EXIF
+// orientation carried along is set to 1.
 #include <jxl/decode.h>
 #include <jxl/encode.h>
 #include <jxl/thread_parallel_runner.h>
@@ -206,6 +207,68 @@ Image ReadJxl(const std::string& path, ImageFileInfo& info) {
     }
   }
   return image;
+}
+
+PictureHeader ProbeJxl(const std::string& path, ImageFileInfo& info) {
+  const std::vector<uint8_t> file = ReadWholeFile(path);
+  const std::unique_ptr<JxlDecoder, DecoderDeleter> owner(JxlDecoderCreate(nullptr));
+  JxlDecoder* decoder = owner.get();
+  // No frame is asked for: libjxl reads the headers and walks the boxes.
+  if (!decoder || JxlDecoderSubscribeEvents(decoder, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
+                                                         JXL_DEC_BOX) != JXL_DEC_SUCCESS)
+    throw Error("JPEG XL: cannot set up the decoder");
+  JxlDecoderSetDecompressBoxes(decoder, JXL_TRUE);
+  if (JxlDecoderSetInput(decoder, file.data(), file.size()) != JXL_DEC_SUCCESS)
+    throw Error("JPEG XL: cannot set up the decoder");
+  JxlDecoderCloseInput(decoder);
+
+  JxlBasicInfo basic{};
+  bool haveHeader = false, haveColor = false;
+  BoxReceiver box;
+  std::string exif;
+  for (;;) {
+    const JxlDecoderStatus status = JxlDecoderProcessInput(decoder);
+    if (status == JXL_DEC_ERROR) throw Error("JPEG XL: the file is damaged or truncated");
+    if (status == JXL_DEC_NEED_MORE_INPUT) {
+      if (haveColor) break;  // as the reader: only trailing boxes are missing
+      throw Error("JPEG XL: the file is truncated");
+    }
+    if (status == JXL_DEC_SUCCESS) {
+      box.Finish(decoder);
+      break;
+    }
+    switch (status) {
+      case JXL_DEC_BASIC_INFO:
+        if (JxlDecoderGetBasicInfo(decoder, &basic) != JXL_DEC_SUCCESS)
+          throw Error("JPEG XL: the header is damaged");
+        CheckPictureSize(basic.xsize, basic.ysize);
+        haveHeader = true;
+        break;
+      case JXL_DEC_COLOR_ENCODING:
+        info.metadata.icc = Profile(decoder, JXL_COLOR_PROFILE_TARGET_ORIGINAL);
+        haveColor = true;
+        break;
+      case JXL_DEC_BOX: {
+        box.Finish(decoder);
+        JxlBoxType type;
+        if (JxlDecoderGetBoxType(decoder, type, JXL_TRUE) != JXL_DEC_SUCCESS) break;
+        if (std::memcmp(type, "Exif", 4) == 0 && exif.empty())
+          box.Start(decoder, &exif);
+        else if (std::memcmp(type, "xml ", 4) == 0 && info.metadata.xmp.empty())
+          box.Start(decoder, &info.metadata.xmp);
+        break;
+      }
+      case JXL_DEC_BOX_NEED_MORE_OUTPUT:
+        box.Grow(decoder);
+        break;
+      default:
+        break;
+    }
+  }
+  if (!haveHeader || !haveColor) throw Error("JPEG XL: the file holds no picture");
+  info.metadata.exif = ExifWithOrientation(TiffStructureOf(exif), 1);
+  return PictureHeader{static_cast<int>(basic.xsize), static_cast<int>(basic.ysize),
+                       basic.alpha_bits > 0};
 }
 
 void WriteJxl(const std::string& path, const Image& image, const WriterParams& params,

@@ -95,24 +95,56 @@ void ReadAnimationStart(const WebPData& data, bool alpha, Image& image) {
 
 }  // namespace
 
+namespace {
+
+// The container read (no pixels decoded): its canvas, flags and metadata.
+struct Container {
+  std::vector<uint8_t> file;
+  std::unique_ptr<WebPDemuxer, DemuxDeleter> demux;
+  int width = 0, height = 0;
+  uint32_t flags = 0;
+};
+
+Container OpenContainer(const std::string& path, PictureMetadata& metadata) {
+  Container c;
+  c.file = ReadWholeFile(path);
+  const WebPData data{c.file.data(), c.file.size()};
+  c.demux.reset(WebPDemux(&data));
+  if (!c.demux) throw Error("WebP: the file is damaged or truncated");
+  c.width = static_cast<int>(WebPDemuxGetI(c.demux.get(), WEBP_FF_CANVAS_WIDTH));
+  c.height = static_cast<int>(WebPDemuxGetI(c.demux.get(), WEBP_FF_CANVAS_HEIGHT));
+  CheckPictureSize(c.width, c.height);
+  c.flags = WebPDemuxGetI(c.demux.get(), WEBP_FF_FORMAT_FLAGS);
+  if (c.flags & ICCP_FLAG) metadata.icc = Chunk(c.demux.get(), "ICCP");
+  if (c.flags & EXIF_FLAG) metadata.exif = TiffStructureOf(Chunk(c.demux.get(), "EXIF"));
+  if (c.flags & XMP_FLAG) metadata.xmp = Chunk(c.demux.get(), "XMP ");
+  return c;
+}
+
+}  // namespace
+
 Image ReadWebp(const std::string& path, ImageFileInfo& info) {
-  const std::vector<uint8_t> file = ReadWholeFile(path);
-  const WebPData data{file.data(), file.size()};
-  const std::unique_ptr<WebPDemuxer, DemuxDeleter> demux(WebPDemux(&data));
-  if (!demux) throw Error("WebP: the file is damaged or truncated");
-  const int width = static_cast<int>(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH));
-  const int height = static_cast<int>(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT));
-  CheckPictureSize(width, height);
-  const uint32_t flags = WebPDemuxGetI(demux.get(), WEBP_FF_FORMAT_FLAGS);
-  Image image(width, height);
-  if (flags & ANIMATION_FLAG)
-    ReadAnimationStart(data, (flags & ALPHA_FLAG) != 0, image);
+  const Container c = OpenContainer(path, info.metadata);
+  Image image(c.width, c.height);
+  if (c.flags & ANIMATION_FLAG)
+    ReadAnimationStart(WebPData{c.file.data(), c.file.size()}, (c.flags & ALPHA_FLAG) != 0, image);
   else
-    ReadFirstFrame(demux.get(), image);
-  if (flags & ICCP_FLAG) info.metadata.icc = Chunk(demux.get(), "ICCP");
-  if (flags & EXIF_FLAG) info.metadata.exif = TiffStructureOf(Chunk(demux.get(), "EXIF"));
-  if (flags & XMP_FLAG) info.metadata.xmp = Chunk(demux.get(), "XMP ");
+    ReadFirstFrame(c.demux.get(), image);
   return image;
+}
+
+PictureHeader ProbeWebp(const std::string& path, ImageFileInfo& info) {
+  const Container c = OpenContainer(path, info.metadata);
+  bool alpha = (c.flags & ALPHA_FLAG) != 0;
+  // A still picture has the alpha its frame says (a simple file has no flags).
+  if (!(c.flags & ANIMATION_FLAG)) {
+    WebPIterator frame;
+    if (!WebPDemuxGetFrame(c.demux.get(), 1, &frame))
+      throw Error("WebP: the file holds no picture");
+    alpha = frame.has_alpha != 0;
+    WebPDemuxReleaseIterator(&frame);
+  }
+  return PictureHeader{c.width, c.height, alpha};
 }
 
 void WriteWebp(const std::string& path, const Image& image, const WriterParams& params,

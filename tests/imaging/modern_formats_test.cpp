@@ -39,9 +39,15 @@ const RealFile kRealFiles[] = {
     {"avif/avifenc_photo.avif", "avif", 640, 428, false, 1, "avifdec %s %s", 24},
     {"avif/avifenc_alpha.avif", "avif", 32, 32, true, 0, "avifdec %s %s", 24},
     {"avif/heif-enc_alpha.avif", "avif", 32, 32, true, 0, "avifdec %s %s", 24},
+    // A 64 x 48 picture cropped (clap, off centre) to 48 x 40, turned (irot) and mirrored
+    // (imir): avifdec ignores these, heif-convert applies them as we do.
+    {"avif/avifenc_turned.avif", "avif", 40, 48, false, 1, "heif-convert %s %s", 24},
+    {"avif/avifenc_grid.avif", "avif", 160, 128, false, 1, "avifdec %s %s", 24},
     {"jxl/cjxl_photo_lossy.jxl", "jxl", 640, 428, false, 0, "djxl %s %s", 1},
     {"jxl/cjxl_photo_recompressed.jxl", "jxl", 640, 428, false, 1, "djxl %s %s", 0},
     {"jxl/cjxl_alpha.jxl", "jxl", 32, 32, true, 0, "djxl %s %s", 1},
+    // The codestream's orientation (6) turns the 64 x 43 picture as libjxl decodes it.
+    {"jxl/cjxl_turned.jxl", "jxl", 43, 64, false, 0, "djxl %s %s", 0},
 };
 
 class RealModernFileTest : public ::testing::TestWithParam<RealFile> {};

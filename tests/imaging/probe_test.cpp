@@ -40,6 +40,10 @@ TEST(Probe, AgreesWithTheReaderOnEveryTestFile) {
     }
     EXPECT_EQ(probed.format, read.format) << path;
     EXPECT_EQ(probed.tiffCompression, read.tiffCompression) << path;
+    EXPECT_EQ(probed.metadata.exif, read.metadata.exif) << path;
+    EXPECT_EQ(probed.metadata.xmp, read.metadata.xmp) << path;
+    EXPECT_EQ(probed.metadata.iptc, read.metadata.iptc) << path;
+    EXPECT_EQ(probed.metadata.icc, read.metadata.icc) << path;
     ASSERT_EQ(probed.markers.size(), read.markers.size()) << path;
     for (std::size_t i = 0; i < read.markers.size(); ++i) {
       EXPECT_EQ(probed.markers[i].code, read.markers[i].code) << path;
@@ -69,6 +73,31 @@ TEST(Probe, DecodesNoPixels) {
       EXPECT_EQ(header.height, 1000) << ext;
       EXPECT_FALSE(header.alpha) << ext;
       EXPECT_EQ(MemoryBudget::Used(), 0u) << ext;
+    }
+    MemoryBudget::SetLimit(limit);
+  }
+}
+
+// Today's formats as other programs wrote them (a phone's turned HEIC, an
+// AVIF grid, cropped and turned, alpha) are described without decoding
+// either: a budget far below any of their pictures does not stop the probe.
+TEST(Probe, DecodesNoPixelsOfTodaysFormats) {
+  const uint64_t limit = MemoryBudget::Limit();
+  for (const char* name :
+       {"webp/cwebp_photo_exif.webp", "webp/cwebp_alpha_lossless.webp", "heif/heif-enc_photo.heic",
+        "avif/avifenc_photo.avif", "avif/avifenc_turned.avif", "avif/avifenc_grid.avif",
+        "avif/avifenc_alpha.avif", "jxl/cjxl_photo_recompressed.jxl", "jxl/cjxl_alpha.jxl"}) {
+    const std::string path = DataFile(name);
+    const Image image = LoadImageFile(path);
+    MemoryBudget::SetLimit(1024);
+    {
+      const MemoryBudget::FileScope file;
+      EXPECT_THROW(LoadImageFile(path), Error) << name;
+      const PictureHeader header = ProbeImageFile(path);
+      EXPECT_EQ(header.width, image.Width()) << name;
+      EXPECT_EQ(header.height, image.Height()) << name;
+      EXPECT_EQ(header.alpha, image.HasAlpha()) << name;
+      EXPECT_EQ(MemoryBudget::Used(), 0u) << name;
     }
     MemoryBudget::SetLimit(limit);
   }
