@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -180,6 +181,68 @@ TEST(MetadataCarry, LosslessMirrorComposesTheOrientation) {
   auto tags = Exiftool(dir.File("h.jpg"), "-EXIF:Orientation -EXIF:Software");
   EXPECT_EQ(tags["Orientation"], "8");
   EXPECT_EQ(tags["Software"], "Pictavo");
+}
+
+double MeanDifference(const Image& a, const Image& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.Pixels().size(); ++i)
+    sum += std::abs(a.Pixels()[i] - b.Pixels()[i]);
+  return sum / static_cast<double>(a.Pixels().size());
+}
+
+// A phone's HEIC photo (the picture coded on its side with irot turning it
+// upright, EXIF orientation 6, camera data, dates, an Adobe RGB profile, an
+// XMP rating; see tests/data/imaging/generators/phone_heic.py) dropped on a
+// Resize box comes out as an upright JPEG carrying all of it, with an
+// orientation tag that no longer turns it.
+TEST(MetadataCarry, PhoneHeicThroughResizeBecomesAnUprightJpegWithItsMetadata) {
+  if (!HaveTools()) GTEST_SKIP() << "exiftool, exiv2 or colord's profiles are not installed";
+  TempDir dir;
+  const std::string data = std::string(PICTAVO_TESTDATA) + "/imaging/";
+  std::filesystem::copy_file(data + "heif/phone_style.heic", dir.File("IMG_0001.heic"));
+  TProcessor processor;
+  processor.SetResize(320, 320, true, false);
+  processor.SaveFormat = 1;
+  processor.OutFolder = "<SrcFolder>out";
+  processor.ProcessFile(dir.File("IMG_0001.heic"));
+  ASSERT_TRUE(processor.Errors.empty()) << processor.Errors.front();
+  const std::string out = dir.File("out/IMG_0001.jpg");
+  const Image picture = LoadImageFile(out);
+  EXPECT_EQ(picture.Width(), 214);
+  EXPECT_EQ(picture.Height(), 320);
+
+  // The same photo from its JPEG, turned as its tag says and resized alike:
+  // a picture turned or mirrored the wrong way would lie far from it.
+  std::filesystem::copy_file(data + "jpeg/bug143608-comment.jpg", dir.File("camera.jpg"));
+  TProcessor turned;
+  turned.SetRotate(90);
+  turned.SetResize(320, 320, true, false);
+  turned.OutFolder = "<SrcFolder>out";
+  turned.ProcessFile(dir.File("camera.jpg"));
+  ASSERT_TRUE(turned.Errors.empty()) << turned.Errors.front();
+  const Image reference = LoadImageFile(dir.File("out/camera.jpg"));
+  ASSERT_EQ(reference.Width(), 214);
+  EXPECT_LT(MeanDifference(picture, reference), 8.0);
+
+  const std::string tags =
+      "-EXIF:Orientation -EXIF:Make -EXIF:Model -EXIF:DateTimeOriginal -EXIF:CreateDate "
+      "-EXIF:ExifImageWidth -EXIF:ExifImageHeight -EXIF:Software -XMP:Rating "
+      "-ICC_Profile:ProfileDescription";
+  auto camera = Exiftool(data + "jpeg/bug143608-comment.jpg", tags);
+  auto written = Exiftool(out, tags);
+  EXPECT_EQ(written["Orientation"], "1");
+  EXPECT_EQ(written["Make"], "Panasonic");
+  EXPECT_EQ(written["Model"], camera["Model"]);
+  EXPECT_FALSE(camera["DateTimeOriginal"].empty());
+  EXPECT_EQ(written["DateTimeOriginal"], camera["DateTimeOriginal"]);
+  EXPECT_EQ(written["CreateDate"], camera["CreateDate"]);
+  EXPECT_EQ(written["ExifImageWidth"], "214");
+  EXPECT_EQ(written["ExifImageHeight"], "320");
+  EXPECT_EQ(written["Software"], "Pictavo");
+  EXPECT_EQ(written["Rating"], "4");
+  EXPECT_NE(written["ProfileDescription"].find("Adobe RGB (1998)"), std::string::npos);
+  EXPECT_EQ(RunTool("exiv2 -q -g Exif.Image.Orientation -Pv " + Quote(out) + " 2>/dev/null"),
+            "1\n");
 }
 
 // Broken or oversized metadata costs only itself, and silently.

@@ -36,6 +36,8 @@ const RealFile kRealFiles[] = {
     {"webp/cwebp_alpha_lossless.webp", "webp", 32, 32, true, 0, "dwebp -quiet %s -o %s", 0},
     // libheif applies the file's own rotation: a carried EXIF tag would turn it again.
     {"heif/heif-enc_photo.heic", "heif", 640, 428, false, 1, "heif-convert %s %s", 0},
+    // A phone's layout: the coded picture lies on its side, irot turns it upright.
+    {"heif/phone_style.heic", "heif", 428, 640, false, 1, "heif-convert %s %s", 0},
     {"avif/avifenc_photo.avif", "avif", 640, 428, false, 1, "avifdec %s %s", 24},
     {"avif/avifenc_alpha.avif", "avif", 32, 32, true, 0, "avifdec %s %s", 24},
     {"avif/heif-enc_alpha.avif", "avif", 32, 32, true, 0, "avifdec %s %s", 24},

@@ -84,7 +84,7 @@ TEST(Probe, DecodesNoPixels) {
 TEST(Probe, DecodesNoPixelsOfTodaysFormats) {
   const uint64_t limit = MemoryBudget::Limit();
   for (const char* name :
-       {"webp/cwebp_photo_exif.webp", "webp/cwebp_alpha_lossless.webp", "heif/heif-enc_photo.heic",
+       {"webp/cwebp_photo_exif.webp", "webp/cwebp_alpha_lossless.webp", "heif/phone_style.heic",
         "avif/avifenc_photo.avif", "avif/avifenc_turned.avif", "avif/avifenc_grid.avif",
         "avif/avifenc_alpha.avif", "jxl/cjxl_photo_recompressed.jxl", "jxl/cjxl_alpha.jxl"}) {
     const std::string path = DataFile(name);
