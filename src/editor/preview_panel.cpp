@@ -25,6 +25,7 @@
 #include "imaging/image_file.h"
 #include "platform/data_folder.h"
 #include "platform/error.h"
+#include "widgets/sharp_pixmap.h"
 
 namespace pictavo {
 
@@ -44,8 +45,7 @@ QString PictureFilter() {
 
 // A magnifier: the picture of btnLargePreview and of the drop hint.
 QIcon MagnifierIcon() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
+  QPixmap pixmap = SharpPixmap(16, 16);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(QColor(40, 40, 40), 2));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "editor/picture_view.h"
+#include "widgets/sharp_pixmap.h"
 
 namespace pictavo {
 
@@ -17,8 +18,7 @@ namespace {
 
 // The picture of btnDouble: two panes side by side.
 QIcon TwoPanesIcon() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
+  QPixmap pixmap = SharpPixmap(16, 16);
   QPainter painter(&pixmap);
   painter.setPen(QColor(60, 60, 60));
   painter.setBrush(QColor(190, 210, 240));

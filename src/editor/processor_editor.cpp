@@ -25,6 +25,7 @@
 #include "editor/proc_preview.h"
 #include "effects/effect_table.h"
 #include "engine/processor.h"
+#include "widgets/sharp_pixmap.h"
 
 namespace pictavo {
 
@@ -42,8 +43,7 @@ constexpr int kImageRole = Qt::UserRole;
 
 // A small icon per image index: a coloured tile with the effect's initial.
 QIcon ProcIcon(int imageIndex, const QString& caption) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
+  QPixmap pixmap = SharpPixmap(16, 16);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(QColor::fromHsv((imageIndex * 33) % 360, 150, 200));
