@@ -43,7 +43,7 @@ struct ParsedFile {
   Decoder decoder;
 };
 
-Decoder NewDecoder(const std::vector<uint8_t>& bytes, bool ignoreExif) {
+Decoder NewDecoder(const std::vector<uint8_t>& bytes, bool withMetadata) {
   Decoder decoder(avifDecoderCreate());
   if (!decoder) throw Error("AVIF: out of memory");
   // The picture is decoded in one thread, as avifdec does by default; a
@@ -55,7 +55,7 @@ Decoder NewDecoder(const std::vector<uint8_t>& bytes, bool ignoreExif) {
   // libavif refuses a size limit above its default (16384 x 16384 pixels),
   // which stays below our own ceiling; its limit on one side is lifted.
   decoder->imageDimensionLimit = 0;
-  decoder->ignoreExif = ignoreExif ? AVIF_TRUE : AVIF_FALSE;
+  decoder->ignoreExif = decoder->ignoreXMP = withMetadata ? AVIF_FALSE : AVIF_TRUE;
   const avifResult set = avifDecoderSetIOMemory(decoder.get(), bytes.data(), bytes.size());
   if (set != AVIF_RESULT_OK) Fail(set);
   return decoder;
@@ -63,14 +63,13 @@ Decoder NewDecoder(const std::vector<uint8_t>& bytes, bool ignoreExif) {
 
 ParsedFile Parse(const std::string& path) {
   ParsedFile file{ReadWholeFile(path), nullptr};
+  file.decoder = NewDecoder(file.bytes, true);
+  const avifResult result = avifDecoderParse(file.decoder.get());
+  if (result == AVIF_RESULT_OK) return file;
+  // libavif refuses the whole file for a broken EXIF or XMP item (one too
+  // short for its header): such a block costs only itself.
   file.decoder = NewDecoder(file.bytes, false);
-  avifResult result = avifDecoderParse(file.decoder.get());
-  // A broken EXIF item costs the EXIF, not the picture.
-  if (result == AVIF_RESULT_INVALID_EXIF_PAYLOAD) {
-    file.decoder = NewDecoder(file.bytes, true);
-    result = avifDecoderParse(file.decoder.get());
-  }
-  if (result != AVIF_RESULT_OK) Fail(result);
+  if (avifDecoderParse(file.decoder.get()) != AVIF_RESULT_OK) Fail(result);
   return file;
 }
 

@@ -68,13 +68,36 @@ bool IsSrgbProfile(const std::string& icc) {
   return true;
 }
 
-void ConvertToSrgb(Image& image, const std::string& icc) {
+namespace {
+
+// The transform to sRGB, or why there is none.
+Transform ToSrgbFrom(const std::string& icc, std::string& problem) {
   const Profile profile = Open(icc);
-  if (!profile) throw Error("the colour profile is damaged");
-  if (cmsGetColorSpace(profile.get()) != cmsSigRgbData)
-    throw Error("the colour profile is not an RGB profile");
-  const Transform transform = ToSrgb(profile.get());
-  if (!transform) throw Error("lcms2 cannot convert from the colour profile");
+  if (!profile) {
+    problem = "the colour profile is damaged";
+    return nullptr;
+  }
+  if (cmsGetColorSpace(profile.get()) != cmsSigRgbData) {
+    problem = "the colour profile is not an RGB profile";
+    return nullptr;
+  }
+  Transform transform = ToSrgb(profile.get());
+  if (!transform) problem = "lcms2 cannot convert from the colour profile";
+  return transform;
+}
+
+}  // namespace
+
+std::string RgbProfileProblem(const std::string& icc) {
+  std::string problem;
+  ToSrgbFrom(icc, problem);
+  return problem;
+}
+
+void ConvertToSrgb(Image& image, const std::string& icc) {
+  std::string problem;
+  const Transform transform = ToSrgbFrom(icc, problem);
+  if (!transform) throw Error(problem);
   for (int y = 0; y < image.Height(); ++y)
     cmsDoTransform(transform.get(), image.Row(y), image.Row(y),
                    static_cast<cmsUInt32Number>(image.Width()));

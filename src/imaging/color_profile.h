@@ -20,6 +20,10 @@ bool IsRgbProfile(const std::string& icc);
 // coarse grid within one step); false for a profile lcms2 cannot read.
 bool IsSrgbProfile(const std::string& icc);
 
+// Why lcms2 cannot convert from the RGB profile `icc` ("the colour profile
+// is damaged"); empty when it can.
+std::string RgbProfileProblem(const std::string& icc);
+
 // Converts the pixels from the RGB profile `icc` to sRGB (perceptual
 // intent); alpha is untouched. Throws pictavo::Error with the reason when
 // lcms2 refuses the profile; the pixels are then unchanged.

@@ -133,9 +133,10 @@ void ReadFileMetadata(const std::string& path, ImageFileInfo& info) {
 namespace {
 
 // What of `source` goes into a file of `codec`: the kinds it holds, EXIF in
-// a JPEG only when asked, and a profile only when it describes RGB pixels.
+// a JPEG only when asked, and a profile only when it describes RGB pixels
+// and lcms2 can read it; a profile refused is said in `notes`.
 ImageFileInfo CarriedInfo(const Codec& codec, const ImageFileInfo& source,
-                          const WriterParams& params) {
+                          const WriterParams& params, std::vector<std::string>& notes) {
   ImageFileInfo carried;
   carried.format = source.format;
   carried.tiffCompression = source.tiffCompression;
@@ -146,6 +147,10 @@ ImageFileInfo CarriedInfo(const Codec& codec, const ImageFileInfo& source,
   if (!(codec.metadataKinds & kMetadataXmp)) m.xmp.clear();
   if (!(codec.metadataKinds & kMetadataIptc)) m.iptc.clear();
   if (!(codec.metadataKinds & kMetadataIcc) || !IsRgbProfile(m.icc)) m.icc.clear();
+  if (const std::string problem = m.icc.empty() ? "" : RgbProfileProblem(m.icc); !problem.empty()) {
+    notes.push_back("Colour profile refused: " + problem + " (the picture is written without it)");
+    m.icc.clear();
+  }
   if (codec.metadataPath == MetadataPath::JpegMarkers)
     carried.markers = JpegMetadataMarkers(m, true);
   return carried;
@@ -187,7 +192,8 @@ std::vector<std::string> SaveImageFile(const std::string& path, const Image& ima
   if (image.Empty()) throw Error("Cannot write an empty picture to " + path);
   std::vector<std::string> notes;
   try {
-    const ImageFileInfo carried = source ? CarriedInfo(*codec, *source, params) : ImageFileInfo{};
+    const ImageFileInfo carried =
+        source ? CarriedInfo(*codec, *source, params, notes) : ImageFileInfo{};
     // A format without a profile shows its pixels as sRGB: the colours of
     // a picture under another profile are converted, and only here.
     const Image* pixels = &image;

@@ -117,7 +117,8 @@ void ReadFileMetadata(const std::string& path, ImageFileInfo& info);
 // `params.jpegWriteExif`); for a format that holds no profile, pixels under
 // a profile other than sRGB are converted to sRGB first. Returns what the
 // user should know although the picture was written (a colour profile that
-// could not be applied), one sentence each.
+// could not be applied, or lcms2 refused and the file goes without), one
+// sentence each.
 std::vector<std::string> SaveImageFile(const std::string& path, const Image& image,
                                        const WriterParams& params = {},
                                        const ImageFileInfo* source = nullptr);

@@ -117,12 +117,38 @@ TEST(CliInfo, ReportsProfileOrientationAndMetadataSizes) {
       // The reader applied the file's own rotation: the tag says so.
       {"heif/heif-enc_photo.heic",
        "exif_bytes=15162\nicc=none\norientation=1\nxmp_bytes=0\niptc_bytes=0\n"},
+      {"heif/phone_style.heic",
+       "exif_bytes=15162\nicc=Compatible with Adobe RGB (1998)\norientation=1\nxmp_bytes=2781\n"
+       "iptc_bytes=0\n"},
   };
   for (const auto& row : rows) {
     const Result r =
         Cli(dir, "info " + Quote(std::string(PICTAVO_TESTDATA) + "/imaging/" + row.file));
     EXPECT_EQ(r.status, 0) << row.file << r.err;
     EXPECT_NE(r.out.find(row.facts), std::string::npos) << row.file << "\n" << r.out;
+  }
+}
+
+// Pictures that their container crops, turns or tiles: the header alone
+// gives the size the reader gives.
+TEST(CliInfo, GivesTheSizeOfTurnedCroppedAndTiledPictures) {
+  TempDir dir;
+  const struct {
+    const char* file;
+    const char* facts;
+  } rows[] = {
+      {"heif/phone_style.heic", "width=428\nheight=640\nformat=heif\nalpha=no\n"},
+      {"avif/avifenc_turned.avif", "width=40\nheight=48\nformat=avif\nalpha=no\n"},
+      {"avif/avifenc_grid.avif", "width=160\nheight=128\nformat=avif\nalpha=no\n"},
+      {"avif/avifenc_alpha.avif", "width=32\nheight=32\nformat=avif\nalpha=yes\n"},
+      {"jxl/cjxl_turned.jxl", "width=43\nheight=64\nformat=jxl\nalpha=no\n"},
+      {"webp/cwebp_alpha_lossless.webp", "width=32\nheight=32\nformat=webp\nalpha=yes\n"},
+  };
+  for (const auto& row : rows) {
+    const Result r =
+        Cli(dir, "info " + Quote(std::string(PICTAVO_TESTDATA) + "/imaging/" + row.file));
+    EXPECT_EQ(r.status, 0) << row.file << r.err;
+    EXPECT_EQ(r.out.rfind(row.facts, 0), 0u) << row.file << "\n" << r.out;
   }
 }
 

@@ -334,5 +334,41 @@ TEST(MetadataCarry, ColoursBecomeSrgbWhereNoProfileTravels) {
   EXPECT_EQ(LoadImageFile(dir.File("refused/wide.bmp")), image);
 }
 
+// A format that holds a profile does not carry one lcms2 refuses: the
+// picture is written without it, its pixels as they are, and the error line
+// says so.
+TEST(MetadataCarry, ARefusedProfileIsLeftOutAndSaid) {
+  if (!HaveTools()) GTEST_SKIP() << "exiftool, exiv2 or colord's profiles are not installed";
+  TempDir dir;
+  const Image image = testing::Gradient(8, 4);
+  SaveImageFile(dir.File("cut.png"), image);
+  std::string icc = testing::ReadFile(kAdobeRgb);
+  icc.resize(200);
+  testing::WriteFile(dir.File("broken.icc"), icc);
+  RunTool("exiftool -q -q -overwrite_original '-ICC_Profile<=" + dir.File("broken.icc") + "' " +
+          Quote(dir.File("cut.png")));
+  ImageFileInfo source;
+  LoadImageFile(dir.File("cut.png"), &source);
+  ASSERT_EQ(source.metadata.icc, icc);
+  for (const auto& [format, ext] :
+       {std::pair{1, ".jpg"}, {4, ".tif"}, {5, ".png"}, {7, ".webp"}, {8, ".avif"}, {9, ".jxl"}}) {
+    TProcessor processor;
+    processor.SaveFormat = format;
+    processor.OutFolder = "<SrcFolder>out";
+    processor.ProcessFile(dir.File("cut.png"));
+    ASSERT_EQ(processor.Errors.size(), 1u) << ext;
+    EXPECT_EQ(processor.Errors[0],
+              "Processing cut.png : Colour profile refused: the colour profile is damaged (the "
+              "picture is written without it)");
+    ImageFileInfo written;
+    const Image back = LoadImageFile(dir.File(std::string("out/cut") + ext), &written);
+    EXPECT_EQ(back.Width(), 8) << ext;
+    EXPECT_TRUE(written.metadata.icc.empty()) << ext;
+    if (format == 5 || format == 4) {
+      EXPECT_EQ(back, image) << ext;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pictavo

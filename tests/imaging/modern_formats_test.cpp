@@ -50,6 +50,13 @@ const RealFile kRealFiles[] = {
     {"jxl/cjxl_alpha.jxl", "jxl", 32, 32, true, 0, "djxl %s %s", 1},
     // The codestream's orientation (6) turns the 64 x 43 picture as libjxl decodes it.
     {"jxl/cjxl_turned.jxl", "jxl", 43, 64, false, 0, "djxl %s %s", 0},
+    // A broken EXIF block costs only itself: the picture reads without it.
+    {"webp/webpmux_broken_exif.webp", "webp", 64, 48, false, 0, "dwebp -quiet %s -o %s", 0},
+    {"heif/heif-enc_broken_exif.heic", "heif", 200, 200, false, 0, "heif-convert %s %s", 0},
+    {"avif/avifenc_broken_exif.avif", "avif", 64, 48, false, 0, "avifdec %s %s", 24},
+    // An Exif item too short for its header, which avifdec refuses outright.
+    {"avif/avifenc_short_exif.avif", "avif", 64, 48, false, 0, "heif-convert %s %s", 24},
+    {"jxl/cjxl_broken_exif.jxl", "jxl", 64, 48, false, 0, "djxl %s %s", 1},
 };
 
 class RealModernFileTest : public ::testing::TestWithParam<RealFile> {};
