@@ -2,6 +2,7 @@
 #include "shell/e2e_hook.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
@@ -54,6 +55,9 @@ void PrintControls(const QWidget* window) {
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !control->isVisible()) continue;
     E2EPrint(QStringLiteral("CTRL %1.%2 %3")
                  .arg(window->objectName(), name, Place(DeviceRect(control, control->rect()))));
+    // What an edit shows, which a screenshot cannot be read for.
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+      E2EPrint(QStringLiteral("TEXT %1.%2 %3").arg(window->objectName(), name, edit->text()));
   }
 }
 
