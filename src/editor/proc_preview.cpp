@@ -27,6 +27,8 @@ QIcon TwoPanesIcon() {
   return QIcon(pixmap);
 }
 
+constexpr int kCaptionHeight = 20;
+
 // A pane: a caption bar (with an optional close button) over a view.
 QWidget* NewPane(const QString& objectName, const QString& caption, PictureView*& view,
                  QToolButton** closeButton, QWidget* parent) {
@@ -35,18 +37,24 @@ QWidget* NewPane(const QString& objectName, const QString& caption, PictureView*
   auto* layout = new QVBoxLayout(pane);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(2);
-  auto* bar = new QHBoxLayout;
-  auto* label = new QLabel(caption, pane);
+  // Both bars as high as the close button, so that the two captions and
+  // the two views line up.
+  auto* bar = new QWidget(pane);
+  bar->setFixedHeight(kCaptionHeight);
+  auto* barLayout = new QHBoxLayout(bar);
+  barLayout->setContentsMargins(4, 0, 0, 0);
+  auto* label = new QLabel(caption, bar);
   label->setObjectName(objectName + QStringLiteral("Caption"));
-  bar->addWidget(label, 1);
+  barLayout->addWidget(label, 1);
   if (closeButton) {
-    *closeButton = new QToolButton(pane);
+    *closeButton = new QToolButton(bar);
     (*closeButton)->setObjectName(objectName + QStringLiteral("CloseBtn"));
     (*closeButton)->setText(QString(QChar(0x00D7)));
     (*closeButton)->setAutoRaise(true);
-    bar->addWidget(*closeButton);
+    (*closeButton)->setFixedSize(kCaptionHeight, kCaptionHeight);
+    barLayout->addWidget(*closeButton);
   }
-  layout->addLayout(bar);
+  layout->addWidget(bar);
   view = new PictureView(pane);
   view->SetSmoothing(PictureView::Smoothing::FastLinear);
   view->SetChessboard(true);

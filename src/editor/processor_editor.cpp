@@ -154,9 +154,13 @@ void TfmProcessor::BuildWindow() {
   Image18->setPixmap(MagnifierIcon().pixmap(16, 16));
   Label22 = new QLabel(tr("Drag picture files onto this window to preview the result"), this);
   Label22->setObjectName(QStringLiteral("Label22"));
-  Label22->setWordWrap(true);
-  buttons->addWidget(Image18);
-  buttons->addWidget(Label22, 2);
+  // One line of its own under the pages: beside the five buttons it had
+  // room only to wrap into a tall column that took the pages' height.
+  auto* hint = new QHBoxLayout;
+  hint->setSpacing(4);
+  hint->addWidget(Image18);
+  hint->addWidget(Label22, 1);
+  layout->addLayout(hint);
   buttons->addWidget(btnOK);
   buttons->addWidget(Button2);
   layout->addLayout(buttons);

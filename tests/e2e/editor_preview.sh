@@ -5,7 +5,8 @@
 # the last dropped picture as the result; opens the large preview window;
 # places a watermark and a text on their pages; saves the processor as a
 # preset and loads it in the editor of another box. Keeps screenshots of the
-# panel, the large preview window and the Watermark and Text pages.
+# panel (after the drop, and with a photo from the open dialog), the large
+# preview window and the Watermark and Text pages.
 # Usage: editor_preview.sh PICTAVO ARTIFACT_FOLDER. Exits 77 (skipped) when a
 # tool is missing. Only processes started here are stopped, by their PID.
 set -uo pipefail
@@ -37,6 +38,8 @@ unset SESSION_MANAGER
 /usr/bin/convert -size 64x48 'xc:rgb(255,0,0)' "$WORK/pics/1red.png"
 /usr/bin/convert -size 64x48 'xc:rgb(0,255,0)' "$WORK/pics/2green.png"
 /usr/bin/convert -size 64x48 'xc:rgb(0,0,255)' "$WORK/pics/3blue.png"
+# A photo's stand-in for the screenshots: clouds of colour, 900 x 600.
+/usr/bin/convert -seed 7 -size 900x600 plasma:orange-navy -blur 0x3 -quality 90 "$WORK/photo.jpg"
 /usr/bin/convert -size 100x50 'xc:rgb(255,200,0)' -fill black -draw 'rectangle 10,10 89,39' \
   "$WORK/mark.png"
 
@@ -130,7 +133,7 @@ if [ -n "$RX" ] && find_colour 'rgb(0,0,255)' "$RX" "$RY" "$RW" "$RH" >/dev/null
 else
   bad "no blue in the result view"
 fi
-shot_editor "$ART/preview-panel.png"
+shot_editor "$ART/preview-panel-drop.png"
 click_ctrl fmProcessor.btnNext
 report_again
 [ "$(text_of fmProcessor.txtImgFilePos)" = "2/3" ] && ok "next: 2/3" || bad "after next [$(text_of fmProcessor.txtImgFilePos)]"
@@ -142,9 +145,6 @@ if wait_shown fmProcPreview 1; then
   sleep 0.5
   read -r LX LY LW LH <<<"$(ctrl fmProcPreview.pnlBottom)"
   read -r SX SY SW SH <<<"$(ctrl fmProcPreview.pnlSrc)"
-  /usr/bin/import -window root "$WORK/shot.png"
-  /usr/bin/convert "$WORK/shot.png" -crop "$((LW + 20))x$((LY + LH - SY + 50))+$((SX - 10))+$((SY - 40))" \
-    +repage "$ART/large-preview.png"
   find_colour 'rgb(0,255,0)' "$SX" "$SY" "$LW" "$SH" >/dev/null && ok "it shows the green sample large" \
     || bad "no green in the large preview"
   click_ctrl fmProcPreview.Button1
@@ -177,6 +177,32 @@ click_ctrl fmProcessor.txtText
 xdotool key --clearmodifiers ctrl+a sleep 0.1 type --delay 40 "Pictavo preview"
 sleep 0.8
 shot_editor "$ART/text-page.png"
+
+# ---------------------------------------------------------------- a photo from the open dialog
+click_ctrl fmProcessor.SpeedButton4
+sleep 1.5
+xdotool type --delay 20 "$WORK/photo.jpg"
+xdotool key Return
+sleep 2
+report_again
+[ "$(text_of fmProcessor.txtFileName)" = "photo.jpg" ] && ok "the open dialog gave the photo as the sample" \
+  || bad "sample after the open dialog [$(text_of fmProcessor.txtFileName)]"
+[ "$(text_of fmProcessor.txtImgFilePos)" = "1/1" ] && ok "the panel shows 1/1" \
+  || bad "position [$(text_of fmProcessor.txtImgFilePos)]"
+shot_editor "$ART/preview-panel.png"
+click_ctrl fmProcessor.btnLargePreview
+if wait_shown fmProcPreview 2; then
+  sleep 0.8
+  LWIN=$(xdotool search --onlyvisible --name '^Preview$' | head -1)
+  read -r WX WY WW WH <<<"$(win_geom "$LWIN")"
+  /usr/bin/import -window root "$WORK/shot.png"
+  /usr/bin/convert "$WORK/shot.png" -crop "$((WW + 8))x$((WH + 30))+$((WX - 4))+$((WY - 26))" +repage \
+    "$ART/large-preview.png"
+  ok "the large preview window shows the photo"
+  click_ctrl fmProcPreview.Button1
+else
+  bad "the large preview window did not open again"
+fi
 
 # ---------------------------------------------------------------- save a preset, OK
 click_ctrl fmProcessor.btnSavePreset

@@ -70,6 +70,7 @@ class TestPlacement : public QObject {
   void textBoxMoveAndResize();
   void textIsTheTextEffectsDrawing();
   void shadowSampleFollowsThePage();
+  void viewsLieWhollyOnTheirPages();
 
  private:
   QString Picture(const char* name, int w, int h) {
@@ -266,6 +267,25 @@ void TestPlacement::shadowSampleFollowsThePage() {
   // Switched off: the plain sample.
   editor->SetProcPageEnabled(QStringLiteral("Shadow"), false);
   QVERIFY(!editor->ImgEnShadow->Picture().HasAlpha());
+}
+
+void TestPlacement::viewsLieWhollyOnTheirPages() {
+  // A view taller than the room its page leaves is cut at the page's edge.
+  auto editor = std::make_unique<TfmProcessor>();
+  editor->show();
+  QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+  const std::pair<const char*, QWidget*> views[] = {{"Watermark", editor->ImgEnImage},
+                                                    {"Text", editor->ImgEnText},
+                                                    {"Shadow", editor->ImgEnShadow}};
+  for (const auto& [caption, view] : views) {
+    ShowPage(*editor, caption);
+    QCoreApplication::processEvents();
+    for (QWidget* w = view; w != editor.get(); w = w->parentWidget())
+      QVERIFY2(w->parentWidget()->rect().contains(w->geometry()),
+               qPrintable(QStringLiteral("%1: %2 cut by %3")
+                              .arg(QLatin1String(caption), w->objectName(),
+                                   w->parentWidget()->objectName())));
+  }
 }
 
 QTEST_MAIN(TestPlacement)
