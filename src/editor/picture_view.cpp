@@ -54,7 +54,7 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {}
 
 void PictureView::SetPicture(Image picture) {
   picture_ = std::move(picture);
-  full_ = ToQImage(picture_);
+  full_ = QImage();
   RebuildShown();
   update();
 }
@@ -85,9 +85,15 @@ QRect PictureView::PictureRect() const {
 
 void PictureView::RebuildShown() {
   shown_ = QImage();
-  if (smoothing_ != Smoothing::Lanczos3 || picture_.Empty()) return;
+  if (picture_.Empty()) return;
   const QRect rect = PictureRect();
-  if (rect.width() == picture_.Width() && rect.height() == picture_.Height()) return;
+  if (smoothing_ != Smoothing::Lanczos3 ||
+      (rect.width() == picture_.Width() && rect.height() == picture_.Height())) {
+    // Painted from the whole picture, converted once (a large photo's
+    // conversion costs as much as its reduction).
+    if (full_.isNull()) full_ = ToQImage(picture_);
+    return;
+  }
   // The Lanczos3 kernel widens with the reduction; far above the view's
   // size a box reduction to three times that size comes first, which looks
   // the same at this size and spares most of the work on a large photo.

@@ -37,6 +37,10 @@ class PictureView : public QWidget {
   void SetBackground(const QColor& colour);
   // Where the picture is drawn, in widget coordinates.
   QRect PictureRect() const;
+  // The least size of a picture that this view shows as it shows the whole
+  // picture (a larger one is brought to three times the view's size first):
+  // what a reduced decode must give at least.
+  QSize DetailSize() const { return 3 * contentsRect().size(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -46,7 +50,7 @@ class PictureView : public QWidget {
   void RebuildShown();
 
   Image picture_;
-  QImage full_;   // the picture as Qt holds it
+  QImage full_;   // the picture as Qt holds it, when painted from it
   QImage shown_;  // already at the drawn size (Lanczos3), else empty
   Smoothing smoothing_ = Smoothing::Lanczos3;
   bool chessboard_ = false;

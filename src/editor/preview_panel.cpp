@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -179,7 +180,10 @@ void TfmProcessor::UpdatePreview(int index) {
   const int outputAction = Processor->OutputAction;
   const QString sample = PreviewFiles.at(index);
   try {
-    ImgSrc->SetPicture(LoadImageFile(sample.toStdString()));
+    // For the view only: a JPEG decodes reduced in its DCT, a fraction of
+    // the whole decode, which the run below makes anyway.
+    const QSize least = ImgSrc->DetailSize();
+    ImgSrc->SetPicture(LoadReducedImageFile(sample.toStdString(), least.width(), least.height()));
     Processor->AskOverwrite = false;
     Processor->OutputAction = 0;
     const std::string destination = PreviewFileName().toStdString();
@@ -200,7 +204,25 @@ void TfmProcessor::UpdatePreview(int index) {
 }
 
 void TfmProcessor::ShowLargePreview() {
-  fmProcPreview->SetPictures(ImgSrc->Picture(), imgResult->Picture());
+  // The source pane takes up to half the screen's width; the sample is
+  // decoded for that size the first time it shows there.
+  const QString sample = PreviewIndex >= 0 && PreviewIndex < PreviewFiles.size()
+                             ? PreviewFiles.at(PreviewIndex)
+                             : QString();
+  if (sample != largeSourceFile_) {
+    largeSourceFile_ = sample;
+    largeSource_ = Image();
+    const QSize screen = fmProcPreview->screen()->availableSize();
+    try {
+      if (!sample.isEmpty())
+        largeSource_ =
+            LoadReducedImageFile(sample.toStdString(), screen.width() / 2, screen.height());
+    } catch (const std::exception&) {
+      // Unreadable: the pane shows what the source view shows.
+    }
+  }
+  fmProcPreview->SetPictures(largeSource_.Empty() ? ImgSrc->Picture() : largeSource_,
+                             imgResult->Picture());
   fmProcPreview->show();
   fmProcPreview->raise();
 }

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -99,11 +101,13 @@ class TestPreview : public QObject {
 
   void droppedFilesFillTheListLastFirst();
   void resultIsWhatTheCliWrites();
+  void jpegSampleDecodedAsLargeAsShown();
   void sampleUntouchedUnderRename();
   void resultIsJpegWhateverTheFormat();
   void brokenSampleKeepsThePreviousResult();
   void previewFileGoneAfterClose();
   void previewButtonWidensAndNarrows();
+  void dropHintIsOneWholeLine();
   void oneRunPreviewsTheDroppedFiles();
   void largePreviewWindow();
 
@@ -176,6 +180,35 @@ void TestPreview::resultIsWhatTheCliWrites() {
   QVERIFY(cli.waitForFinished(60000));
   QCOMPARE(cli.exitCode(), 0);
   QCOMPARE(preview, LoadImageFile(File("out/sample.jpg").toStdString()));
+}
+
+void TestPreview::jpegSampleDecodedAsLargeAsShown() {
+  // The source view takes the JPEG reduced in its DCT, never below what its
+  // reduction needs; the large window takes it for the screen; the result
+  // is the run's, whole.
+  const QString sample = File("photo.jpg");
+  SaveImageFile(sample.toStdString(), Gradient(1600, 1200));
+  TProcessor processor;
+  processor.SetResize(1000, 750, false, false);
+  auto editor = Open(processor);
+  editor->SetPreviewFiles({sample});
+  const Image& shown = editor->ImgSrc->Picture();
+  const QSize least = editor->ImgSrc->DetailSize();
+  QVERIFY2(shown.Width() >= least.width() && shown.Height() >= least.height(),
+           qPrintable(QStringLiteral("%1x%2").arg(shown.Width()).arg(shown.Height())));
+  QCOMPARE(shown.Width(), 600);  // 3/8: 2/8 would be below three times the view
+  QCOMPARE(editor->imgResult->Picture().Width(), 1000);
+  editor->tmrControlStatusTimer();
+  editor->btnLargePreview->click();
+  const Image& large = editor->fmProcPreview->ImgSrc->Picture();
+  const QSize screen = editor->fmProcPreview->screen()->availableSize();
+  QVERIFY2(large.Width() >= std::min(1600, screen.width() / 2),
+           qPrintable(QStringLiteral("%1 for %2x%3")
+                          .arg(large.Width())
+                          .arg(screen.width())
+                          .arg(screen.height())));
+  QVERIFY(large.Height() >= std::min(1200, screen.height()));
+  QCOMPARE(editor->fmProcPreview->ImgResult->Picture().Width(), 1000);
 }
 
 void TestPreview::sampleUntouchedUnderRename() {
@@ -266,6 +299,20 @@ void TestPreview::previewButtonWidensAndNarrows() {
   editor->btnPreview->click();
   QCOMPARE(editor->width(), kEditorWidth);
   QVERIFY(!editor->TabControl1->isVisible());
+}
+
+void TestPreview::dropHintIsOneWholeLine() {
+  // Squeezed beside the buttons the hint wrapped into a column taller than
+  // the buttons, which took its height from the pages above.
+  auto editor = Open(TProcessor());
+  QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+  QLabel* hint = editor->Label22;
+  QVERIFY(hint->isVisible());
+  QVERIFY2(hint->height() < 2 * hint->fontMetrics().height(),
+           qPrintable(QString::number(hint->height())));
+  QVERIFY(hint->width() >= hint->fontMetrics().horizontalAdvance(hint->text()));
+  QVERIFY(editor->rect().contains(QRect(hint->mapTo(editor.get(), QPoint(0, 0)), hint->size())));
+  QVERIFY(editor->PageControl1->height() >= editor->height() - 4 * editor->btnOK->height());
 }
 
 void TestPreview::oneRunPreviewsTheDroppedFiles() {
