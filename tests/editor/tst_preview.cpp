@@ -105,6 +105,7 @@ class TestPreview : public QObject {
   void sampleUntouchedUnderRename();
   void resultIsJpegWhateverTheFormat();
   void brokenSampleKeepsThePreviousResult();
+  void missingWatermarkFileGivesTheMessage();
   void previewFileGoneAfterClose();
   void previewButtonWidensAndNarrows();
   void dropHintIsOneWholeLine();
@@ -272,6 +273,31 @@ void TestPreview::brokenSampleKeepsThePreviousResult() {
     QCOMPARE(watcher.Icon(), QMessageBox::Critical);
     QCOMPARE(editor->imgResult->Picture(), before);
   }
+}
+
+void TestPreview::missingWatermarkFileGivesTheMessage() {
+  // A good sample under a watermark whose picture is gone: the run's own
+  // error, naming the file, and the previous result stays.
+  const QString sample = WritePicture(File("good.png"), 8, 6);
+  const QString mark = WritePicture(File("mark.png"), 2, 2);
+  TProcessor processor;
+  TImageProc& watermark = *processor.ImageProcs.Find("WaterMark");
+  watermark.Enabled = true;
+  watermark.Params.SetStr("ImageFile", mark.toStdString());
+  auto editor = Open(processor);
+  editor->SetPreviewFiles({sample});
+  const Image before = editor->imgResult->Picture();
+  QCOMPARE(before.Width(), 8);
+  QVERIFY(QFile::remove(mark));
+  editor->tmrControlStatusTimer();
+  ModalWatcher watcher;
+  editor->btnUpdatePreview->click();
+  QVERIFY(watcher.Seen());
+  QVERIFY2(
+      watcher.Text().startsWith(QStringLiteral("Unable to generate the preview of ") + sample) &&
+          watcher.Text().contains(mark),
+      qPrintable(watcher.Text()));
+  QCOMPARE(editor->imgResult->Picture(), before);
 }
 
 void TestPreview::previewFileGoneAfterClose() {
