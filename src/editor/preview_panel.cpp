@@ -204,25 +204,19 @@ void TfmProcessor::UpdatePreview(int index) {
 }
 
 void TfmProcessor::ShowLargePreview() {
-  // The source pane takes up to half the screen's width; the sample is
-  // decoded for that size the first time it shows there.
-  const QString sample = PreviewIndex >= 0 && PreviewIndex < PreviewFiles.size()
-                             ? PreviewFiles.at(PreviewIndex)
-                             : QString();
-  if (sample != largeSourceFile_) {
-    largeSourceFile_ = sample;
-    largeSource_ = Image();
+  // The source view holds the sample only as large as it shows it; the
+  // source pane, up to half the screen wide, gets it decoded for that size.
+  Image source;
+  if (PreviewIndex >= 0 && PreviewIndex < PreviewFiles.size()) {
     const QSize screen = fmProcPreview->screen()->availableSize();
     try {
-      if (!sample.isEmpty())
-        largeSource_ =
-            LoadReducedImageFile(sample.toStdString(), screen.width() / 2, screen.height());
+      source = LoadReducedImageFile(PreviewFiles.at(PreviewIndex).toStdString(), screen.width() / 2,
+                                    screen.height());
     } catch (const std::exception&) {
       // Unreadable: the pane shows what the source view shows.
     }
   }
-  fmProcPreview->SetPictures(largeSource_.Empty() ? ImgSrc->Picture() : largeSource_,
-                             imgResult->Picture());
+  fmProcPreview->SetPictures(source.Empty() ? ImgSrc->Picture() : source, imgResult->Picture());
   fmProcPreview->show();
   fmProcPreview->raise();
 }

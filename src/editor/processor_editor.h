@@ -248,12 +248,8 @@ class TfmProcessor : public QDialog {
   QPlainTextEdit* txtText_ = nullptr;
   bool shown_ = false;
   bool previewPending_ = false;  // samples given before the window showed
-  // The source view holds the sample decoded only as large as it shows it;
-  // the large preview window gets it decoded for the screen, once a sample.
-  Image largeSource_;
-  QString largeSourceFile_;
-  Image watermark_;         // the watermark picture as loaded, without shadow
-  Image dropShadowSample_;  // the Shadow page's sample picture (imgDropShadow)
+  Image watermark_;              // the watermark picture as loaded, without shadow
+  Image dropShadowSample_;       // the Shadow page's sample picture (imgDropShadow)
 };
 
 }  // namespace pictavo

@@ -13,28 +13,12 @@ set -uo pipefail
 
 APP=${1:?usage: editor_preview.sh PICTAVO [ARTIFACT_FOLDER]}
 ART=${2:-/tmp/pictavo-e2e-preview}
-for tool in Xvfb openbox pcmanfm-qt xdotool xwininfo xprop dbus-daemon /usr/bin/import \
-            /usr/bin/convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-[ -x "$APP" ] || { echo "FAIL: no program at $APP"; exit 1; }
-
-WORK=$(mktemp -d /tmp/pictavo-e2e.XXXXXX)
-mkdir -p "$ART" "$WORK/home" "$WORK/pics" "$WORK/data/Settings"
-install -d -m 700 "$WORK/runtime"
 . "$(dirname "$0")/e2e_lib.sh"
-cleanup() {
-  stop_all
-  mkdir -p "$ART/logs" && cp "$WORK"/*.out "$WORK"/*.err "$ART/logs/" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+need_tools $DESKTOP_TOOLS
+e2e_setup pictavo-e2e pics
+use_data_folder
 
 # ---------------------------------------------------------------- fixtures
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_CACHE_HOME=$WORK/home/.cache \
-       XDG_DATA_HOME=$WORK/home/.local/share XDG_RUNTIME_DIR=$WORK/runtime \
-       PICTAVO_HOME=$WORK/data PICTAVO_E2E=1 PICTAVO_NO_WELCOME=1 QT_QPA_PLATFORM=xcb LANG=C.UTF-8
-unset SESSION_MANAGER
 /usr/bin/convert -size 64x48 'xc:rgb(255,0,0)' "$WORK/pics/1red.png"
 /usr/bin/convert -size 64x48 'xc:rgb(0,255,0)' "$WORK/pics/2green.png"
 /usr/bin/convert -size 64x48 'xc:rgb(0,0,255)' "$WORK/pics/3blue.png"
@@ -44,34 +28,16 @@ unset SESSION_MANAGER
   "$WORK/mark.png"
 
 # ---------------------------------------------------------------- X session
-start_x
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$WORK/dbus.addr" >/dev/null 2>&1 &
-PIDS+=($!)
-wait_for 5 test -s "$WORK/dbus.addr" || { echo "FAIL: dbus-daemon did not start"; exit 1; }
-DBUS_SESSION_BUS_ADDRESS=$(head -1 "$WORK/dbus.addr")
-export DBUS_SESSION_BUS_ADDRESS
-start_openbox
+start_desktop
 
 # ---------------------------------------------------------------- pictavo
-APPLOG=$WORK/app.out
-start_bg app "$APP"
-wait_for 20 grep -q '^READY' "$APPLOG" || { bad "pictavo printed no READY"; cat "$WORK/app.err"; exit 1; }
+start_pictavo
 sleep 0.5
-APPWIN=$(timeout 10 xdotool search --sync --onlyvisible --name 'Edit pictures in one drag' | head -1)
 wait_shown() { # WINDOW COUNT: until the window was shown COUNT times
   wait_for 15 sh -c "[ \$(grep -c '^SHOWN $1\$' '$APPLOG') -ge $2 ]"
 }
-ctrl() { # WINDOW.CONTROL -> X Y W H of its last report
-  grep "^CTRL $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-
-}
 text_of() { # WINDOW.CONTROL -> the text of its last report
   grep "^TEXT $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-
-}
-click_ctrl() { # WINDOW.CONTROL [DX DY]: click it, at its centre or at DX,DY inside it
-  local x y w h
-  read -r x y w h <<<"$(ctrl "$1")"
-  [ -n "$x" ] || { bad "no control $1 reported"; return 1; }
-  xdotool mousemove $((x + ${2:-$((w / 2))})) $((y + ${3:-$((h / 2))})) sleep 0.2 click 1 sleep 0.3
 }
 type_into() { # WINDOW.CONTROL TEXT: replace the edit's text
   click_ctrl "$1" && xdotool key --clearmodifiers ctrl+a sleep 0.1 type --delay 40 "$2"
