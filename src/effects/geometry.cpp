@@ -269,17 +269,38 @@ void ShearRotate(Image& image, double c, bool antiAlias, ColorRef background) {
     shifts3[y] = {n - static_cast<int>(m), Round((d - n) * 4096)};
   }
 
-  Image result = NewLike(image, static_cast<int>(wf), static_cast<int>(L), 0);
-  ForEachPlane(image, result, background, 0, [&](auto src, auto dst, const uint8_t* fill) {
+  // Shear 1 of every plane first, so that the source can go before the
+  // result is made: the source, the sheared picture and the result are
+  // never held at once. Every byte of the buffers is written, so they start
+  // uninitialised.
+  const uint8_t bgr[3] = {BlueOf(background), GreenOf(background), RedOf(background)};
+  const uint8_t alphaFill = 0;
+  auto shearRows = [&](auto src) {
     constexpr int C = decltype(src)::kChannels;
-    // Every byte of the buffer is written, so it starts uninitialised.
     auto buffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<std::size_t>(g) * h * C);
-    const Plane<uint8_t, C> sheared{buffer.get(), static_cast<int>(g), h};
-    ShearRows(src, sheared, shifts1, fill, antiAlias);
+    ShearRows(src, Plane<uint8_t, C>{buffer.get(), static_cast<int>(g), h}, shifts1,
+              C == 3 ? bgr : &alphaFill, antiAlias);
+    return buffer;
+  };
+  const bool hasAlpha = image.HasAlpha();
+  const auto colour = shearRows(Plane<uint8_t, 3>{image.Pixels().data(), w, h});
+  const auto alpha = hasAlpha ? shearRows(Plane<uint8_t, 1>{image.Alpha().data(), w, h}) : nullptr;
+  image = Image();
+
+  Image result(static_cast<int>(wf), static_cast<int>(L));
+  if (hasAlpha) result.EnsureAlpha(0);
+  auto shearColumnsThenRows = [&](auto sheared, auto dst, const uint8_t* fill) {
     ParallelRows(dst.height, sheared.Stride() + dst.Stride(), [&](int begin, int end) {
       ShearColumnsThenRows(sheared, dst, begin, end, shifts2, shifts3, fill, antiAlias);
     });
-  });
+  };
+  shearColumnsThenRows(Plane<uint8_t, 3>{colour.get(), static_cast<int>(g), h},
+                       Plane<uint8_t, 3>{result.Pixels().data(), result.Width(), result.Height()},
+                       bgr);
+  if (hasAlpha)
+    shearColumnsThenRows(Plane<uint8_t, 1>{alpha.get(), static_cast<int>(g), h},
+                         Plane<uint8_t, 1>{result.Alpha().data(), result.Width(), result.Height()},
+                         &alphaFill);
   image = std::move(result);
 }
 
