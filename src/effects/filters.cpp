@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -243,31 +245,51 @@ void Convolve(const Taps& t, const BlurSums& sums, uint8_t* out, std::size_t n) 
   ConvolveScalar(t, sums.kernel, out, ConvolveVector(t, sums, out, n), n);
 }
 
-// Each row through a copy padded with `reach` repeats of its end pixels.
+// Blurs single rows along, each through a copy padded with `reach` repeats
+// of its end pixels; the result may go over the row itself.
+class RowBlur {
+ public:
+  RowBlur(int width, int channels, const BlurSums& sums)
+      : sums_(sums),
+        channels_(static_cast<std::size_t>(channels)),
+        reach_(static_cast<std::size_t>(sums.kernel.reach)),
+        lineBytes_(static_cast<std::size_t>(width) * channels_),
+        line_(lineBytes_ + 2 * reach_ * channels_) {
+    taps_.SetCentre(line_.data() + reach_ * channels_, sums.kernel.reach);
+    for (int j = 1; j <= sums.kernel.reach; ++j) {
+      taps_.lo[j] = taps_.centre - j * channels_;
+      taps_.hi[j] = taps_.centre + j * channels_;
+    }
+  }
+
+  RowBlur(const RowBlur&) = delete;
+  RowBlur& operator=(const RowBlur&) = delete;
+
+  void operator()(const uint8_t* row, uint8_t* out) {
+    const std::size_t c = channels_;
+    for (std::size_t p = 0; p < reach_; ++p) {
+      std::memcpy(line_.data() + p * c, row, c);
+      std::memcpy(line_.data() + reach_ * c + lineBytes_ + p * c, row + lineBytes_ - c, c);
+    }
+    std::memcpy(line_.data() + reach_ * c, row, lineBytes_);
+    Convolve(taps_, sums_, out, lineBytes_);
+  }
+
+ private:
+  const BlurSums& sums_;
+  std::size_t channels_, reach_, lineBytes_;
+  std::vector<uint8_t> line_;
+  Taps taps_;
+};
+
 // Rows are independent, so bands of them run on several cores.
 void BlurRows(uint8_t* data, int width, int height, std::ptrdiff_t stride, int channels,
               const BlurSums& sums) {
-  const int reach = sums.kernel.reach;
-  const std::size_t c = static_cast<std::size_t>(channels);
-  const std::size_t r = static_cast<std::size_t>(reach);
-  const std::size_t lineBytes = static_cast<std::size_t>(width) * c;
+  const std::size_t lineBytes =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
   ParallelRows(height, lineBytes, [&](int begin, int end) {
-    std::vector<uint8_t> line((static_cast<std::size_t>(width) + 2 * r) * c);
-    Taps t;
-    t.SetCentre(line.data() + r * c, reach);
-    for (int j = 1; j <= reach; ++j) {
-      t.lo[j] = t.centre - j * c;
-      t.hi[j] = t.centre + j * c;
-    }
-    for (int y = begin; y < end; ++y) {
-      uint8_t* row = data + y * stride;
-      for (std::size_t p = 0; p < r; ++p) {
-        std::memcpy(line.data() + p * c, row, c);
-        std::memcpy(line.data() + (r + width + p) * c, row + lineBytes - c, c);
-      }
-      std::memcpy(line.data() + r * c, row, lineBytes);
-      Convolve(t, sums, row, lineBytes);
-    }
+    RowBlur blur(width, channels, sums);
+    for (int y = begin; y < end; ++y) blur(data + y * stride, data + y * stride);
   });
 }
 
@@ -307,6 +329,66 @@ void BlurColumns(uint8_t* data, int width, int height, std::ptrdiff_t stride, in
   });
 }
 
+// Rows and columns in one sweep down the picture, which reads and writes it
+// once instead of twice: each row is blurred along into a ring of
+// 2 reach + 1 rows, and as soon as the ring holds the `reach` rows below a
+// row, that row is blurred down from the ring into its place. A band of rows
+// also needs the `reach` rows above and below it, which the neighbouring
+// bands overwrite: every band blurs those along into a buffer of its own
+// before any band writes.
+void BlurRowsAndColumns(uint8_t* data, int width, int height, std::ptrdiff_t stride, int channels,
+                        const BlurSums& sums) {
+  const int reach = sums.kernel.reach;
+  const std::size_t lineBytes =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+  auto line = [&](std::vector<uint8_t>& rows, int index) {
+    return rows.data() + static_cast<std::size_t>(index) * lineBytes;
+  };
+  struct Margins {
+    std::vector<uint8_t> above, below;  // blurred along
+  };
+  // Both sweeps below split the rows into the same bands; each band finds
+  // its margins by its first row.
+  std::map<int, Margins> margins;
+  std::mutex marginsLock;
+  ParallelRows(height, lineBytes, [&](int begin, int end) {
+    RowBlur blur(width, channels, sums);
+    const int aboveFrom = std::max(begin - reach, 0), belowTo = std::min(end + reach, height);
+    Margins m;
+    m.above.resize(static_cast<std::size_t>(begin - aboveFrom) * lineBytes);
+    m.below.resize(static_cast<std::size_t>(belowTo - end) * lineBytes);
+    for (int y = aboveFrom; y < begin; ++y) blur(data + y * stride, line(m.above, y - aboveFrom));
+    for (int y = end; y < belowTo; ++y) blur(data + y * stride, line(m.below, y - end));
+    std::lock_guard lock(marginsLock);
+    margins.emplace(begin, std::move(m));
+  });
+  ParallelRows(height, lineBytes, [&](int begin, int end) {
+    Margins& m = margins.at(begin);
+    const int slots = 2 * reach + 1;
+    std::vector<uint8_t> ring(static_cast<std::size_t>(slots) * lineBytes);
+    const int aboveFrom = std::max(begin - reach, 0);
+    auto along = [&](int y) -> const uint8_t* {
+      y = std::clamp(y, 0, height - 1);
+      if (y < begin) return line(m.above, y - aboveFrom);
+      if (y >= end) return line(m.below, y - end);
+      return line(ring, y % slots);
+    };
+    RowBlur blur(width, channels, sums);
+    Taps t;
+    int next = begin;  // the first row not yet in the ring
+    for (int y = begin; y < end; ++y) {
+      for (; next < end && next <= y + reach; ++next)
+        blur(data + next * stride, line(ring, next % slots));
+      t.SetCentre(along(y), reach);
+      for (int j = 1; j <= reach; ++j) {
+        t.lo[j] = along(y - j);
+        t.hi[j] = along(y + j);
+      }
+      Convolve(t, sums, data + y * stride, lineBytes);
+    }
+  });
+}
+
 }  // namespace
 
 void BlurPlane(uint8_t* data, int width, int height, std::ptrdiff_t stride, int channels,
@@ -317,8 +399,18 @@ void BlurPlane(uint8_t* data, int width, int height, std::ptrdiff_t stride, int 
   // and (32768 + K0 v) >> 16 = v: the blur changes nothing.
   if (kernel.K(0) >= 65535) return;
   const BlurSums sums(kernel);
-  BlurRows(data, width, height, stride, channels, sums);
-  BlurColumns(data, width, height, stride, channels, sums);
+  // The one sweep needs its ring of rows in the cache; a long kernel on
+  // wide rows takes the rows first and then the columns in narrow strips.
+  constexpr std::size_t kRingBytes = std::size_t{1} << 20;
+  const std::size_t ringBytes = static_cast<std::size_t>(2 * kernel.reach + 1) *
+                                static_cast<std::size_t>(width) *
+                                static_cast<std::size_t>(channels);
+  if (ringBytes <= kRingBytes) {
+    BlurRowsAndColumns(data, width, height, stride, channels, sums);
+  } else {
+    BlurRows(data, width, height, stride, channels, sums);
+    BlurColumns(data, width, height, stride, channels, sums);
+  }
 }
 
 void Blur(Image& image, double radius) {

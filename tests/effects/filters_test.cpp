@@ -125,8 +125,9 @@ struct BlurCase {
 
 class BlurMatchesRule : public testing::TestWithParam<BlurCase> {};
 
-// Catches mistakes of the vector path, the padding and the ring of saved
-// rows: sizes not multiple of 16, narrower and shorter than the reach.
+// Catches mistakes of the vector path, the padding and the rings of rows
+// (the one sweep's and the column strips'): sizes not multiple of 16,
+// narrower and shorter than the reach.
 TEST_P(BlurMatchesRule, OnRandomPixels) {
   const BlurCase& c = GetParam();
   std::mt19937 rng(static_cast<unsigned>(c.w * 131 + c.h));
@@ -151,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BlurCase{"heavy_centre_r0_5", 35, 9, 1, 0.5},
                     BlurCase{"wide_r7", 45, 30, 3, 7.3}, BlurCase{"narrow_r5", 3, 40, 3, 5},
                     BlurCase{"flat_r5", 40, 2, 1, 5}, BlurCase{"pixel_r3", 1, 1, 3, 3},
-                    BlurCase{"huge_r40", 33, 12, 3, 40}),
+                    BlurCase{"huge_r40", 33, 12, 3, 40},
+                    // Its ring of rows would not fit the cache: rows, then column strips.
+                    BlurCase{"wide_rows_r40", 1800, 7, 3, 40}),
     [](const testing::TestParamInfo<BlurCase>& info) { return info.param.name; });
 
 TEST(Blur, BandsOnSeveralThreadsGiveTheSameAsOne) {
