@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "effects/effect_table.h"
+#include "effects/instruction_set.h"
 #include "effects/parallel.h"
 #include "effects/processing_area.h"
+#include "imaging/pixel_math.h"
 #include "pixel_grids.h"
 #include "platform/error.h"
 
@@ -253,6 +257,82 @@ TEST(HSLvar, ZeroShiftsKeepEveryColour) {
   const Image before = view.image;
   HSLvar(view, 0, 0, 0);
   EXPECT_EQ(view.image, before);
+}
+
+// The HSL shift of one pixel as the rule states it, branch by branch.
+void ReferenceShiftHsl(uint8_t* pixel, double hueShift, double saturationShift,
+                       double lightnessShift) {
+  auto wrap = [](double h) { return h < 0 ? h + 1 : (h > 1 ? h - 1 : h); };
+  auto channel = [&](double m1, double m2, double h) {
+    h = wrap(h);
+    if (6 * h < 1) return m1 + (m2 - m1) * 6 * h;
+    if (2 * h < 1) return m2;
+    if (3 * h < 2) return m1 + (m2 - m1) * (2.0 / 3 - h) * 6;
+    return m1;
+  };
+  const double r = pixel[2] / 255.0, g = pixel[1] / 255.0, b = pixel[0] / 255.0;
+  const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
+  double l = (mx + mn) / 2, h = 0, s = 0;
+  if (mx != mn) {
+    const double delta = mx - mn;
+    s = l < 0.5 ? delta / (mx + mn) : delta / (2 - mx - mn);
+    if (mx == r)
+      h = (g - b) / delta;
+    else if (mx != g)
+      h = (r - g) / delta + 4;
+    else
+      h = (b - r) / delta + 2;
+    h /= 6;
+    if (h < 0) h += 1;
+  }
+  h = wrap(h + hueShift);
+  s = std::clamp(s + saturationShift, 0.0, 1.0);
+  l = std::clamp(l + lightnessShift, 0.0, 1.0);
+  double outR = l, outG = l, outB = l;
+  if (s != 0) {
+    const double m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
+    const double m1 = 2 * l - m2;
+    outR = channel(m1, m2, h + 1.0 / 3);
+    outG = channel(m1, m2, h);
+    outB = channel(m1, m2, h - 1.0 / 3);
+  }
+  pixel[2] = RoundClampByte(outR * 255);
+  pixel[1] = RoundClampByte(outG * 255);
+  pixel[0] = RoundClampByte(outB * 255);
+}
+
+// Every colour of the cube once (every 16th in the other cases), through
+// each instruction set: the vector lanes must give the rule's bytes exactly,
+// rounding ties included.
+TEST(HSLvar, EveryColourMatchesTheRuleOnEveryInstructionSet) {
+  struct Case {
+    int hue, saturation, lightness, step;
+  };
+  for (const Case& c : {Case{30, -20, 10, 1}, Case{-120, 45, 0, 16}, Case{180, 0, -35, 16},
+                        Case{359, 100, 0, 16}, Case{0, -100, 20, 16}, Case{-7, 3, -100, 16}}) {
+    const int colours = (1 << 24) / c.step;
+    ImageView source;
+    source.image = Image(4096 / c.step, 4096);
+    uint8_t* p = source.image.Row(0);
+    for (int i = 0; i < colours; ++i, p += 3) {
+      const uint32_t colour = static_cast<uint32_t>(i) * static_cast<uint32_t>(c.step);
+      p[0] = static_cast<uint8_t>(colour);
+      p[1] = static_cast<uint8_t>(colour >> 8);
+      p[2] = static_cast<uint8_t>(colour >> 16);
+    }
+    Image expected = source.image;
+    p = expected.Row(0);
+    for (int i = 0; i < colours; ++i, p += 3)
+      ReferenceShiftHsl(p, c.hue / 360.0, c.saturation / 100.0, c.lightness / 100.0);
+    for (InstructionSet use : {InstructionSet::Vbmi, InstructionSet::Avx512, InstructionSet::Avx2,
+                               InstructionSet::Scalar}) {
+      const InstructionLimit limit(use);
+      ImageView view = source;
+      HSLvar(view, c.hue, c.saturation, c.lightness);
+      EXPECT_TRUE(view.image == expected)
+          << InstructionSetName(use) << " hue " << c.hue << " saturation " << c.saturation;
+    }
+  }
 }
 
 TEST(ColorEffect, LightnessAloneRunsTheIntegerPass) {
