@@ -204,6 +204,27 @@ PICTAVO_VECTOR_BODY void FilterRows(const SourcePlane& source, const TargetPlane
   }
 }
 
+// The end of a band of the byte-product row pass: each destination's sums
+// times its factor, divided, and the samples into the band's `rows` rows.
+// A pixel is stored as four bytes, the fourth landing on the next pixel of
+// its row, which is stored right after; the last pixel of a row as three.
+PICTAVO_VECTOR_BODY void FinishQuadSums(int32_t* sums, const QuadLists& quads,
+                                        const Contributors& lists, const TargetPlane& target,
+                                        int band, int rows) {
+  for (int x = 0; x < target.width; ++x) {
+    int32_t* sum = sums + static_cast<std::size_t>(x) * kLanes;
+    if (const int32_t factor = quads.factor[x]; factor != 1)
+      for (int i = 0; i < kLanes; ++i) sum[i] *= factor;
+    uint8_t samples[kLanes];
+    DivideToBytes<kLanes>(sum, lists.sums[x], samples);
+    uint8_t* out = target.Row(band) + static_cast<std::size_t>(x) * 3;
+    if (x + 1 < target.width)
+      for (int r = 0; r < rows; ++r, out += target.Stride()) std::memcpy(out, samples + 3 * r, 4);
+    else
+      for (int r = 0; r < rows; ++r, out += target.Stride()) std::memcpy(out, samples + 3 * r, 3);
+  }
+}
+
 // The row pass with byte products (effects/resample_quads.h), when the
 // weights allow it: the same sums, then the same division and stores.
 void FilterRowsByQuads(const SourcePlane& source, const TargetPlane& target,
@@ -218,15 +239,7 @@ void FilterRowsByQuads(const SourcePlane& source, const TargetPlane& target,
     const int rows = std::min(kRows, source.height - band);
     SumQuadRows({source.Row(band), source.width, rows, 3}, quads, mirrored, scratch.get(),
                 sums.get());
-    for (int x = 0; x < target.width; ++x) {
-      int32_t* sum = sums.get() + static_cast<std::size_t>(x) * kLanes;
-      if (const int32_t factor = quads.factor[x]; factor != 1)
-        for (int i = 0; i < kLanes; ++i) sum[i] *= factor;
-      uint8_t samples[kLanes];
-      DivideToBytes<kLanes>(sum, lists.sums[x], samples);
-      uint8_t* out = target.Row(band) + static_cast<std::size_t>(x) * 3;
-      for (int r = 0; r < rows; ++r, out += target.Stride()) std::memcpy(out, samples + 3 * r, 3);
-    }
+    RunVectorClones<FinishQuadSums>(sums.get(), quads, lists, target, band, rows);
   }
 }
 
