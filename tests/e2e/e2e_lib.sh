@@ -125,6 +125,13 @@ click_ctrl() { # WINDOW.CONTROL [DX DY]: click it, at its centre or at DX,DY ins
   [ -n "$x" ] || { bad "no control $1 reported"; return 1; }
   xdotool mousemove $((x + ${2:-$((w / 2))})) $((y + ${3:-$((h / 2))})) sleep 0.2 click 1 sleep 0.4
 }
+wait_shown() { # WINDOW COUNT: until the window was shown COUNT times
+  wait_for 15 sh -c "[ \$(grep -c '^SHOWN $1\$' '$APPLOG') -ge $2 ]"
+}
+type_into() { # WINDOW.CONTROL TEXT: replace the edit's text
+  click_ctrl "$1" && xdotool key --clearmodifiers ctrl+a sleep 0.1 type --delay 40 "$2"
+  sleep 0.2
+}
 left_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/{print $NF}'; }
 mapped() { xwininfo -id "$1" | grep -q 'IsViewable'; }
 size_of() { /usr/bin/identify -format '%w %h' "$1" 2>/dev/null; }

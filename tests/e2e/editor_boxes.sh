@@ -27,13 +27,6 @@ start_desktop
 start_pictavo
 sleep 0.5
 shown_count() { grep -c "^SHOWN $1\$" "$APPLOG"; }
-wait_shown() { # WINDOW COUNT: until the window was shown COUNT times
-  wait_for 15 sh -c "[ \$(grep -c '^SHOWN $1\$' '$APPLOG') -ge $2 ]"
-}
-type_into() { # WINDOW.CONTROL TEXT: replace the edit's text
-  click_ctrl "$1" && xdotool key --clearmodifiers ctrl+a sleep 0.1 type --delay 40 "$2"
-  sleep 0.2
-}
 shot_window() { # NAME FILE: screenshot of the window whose report is NAME
   local x y w h
   read -r x y w h <<<"$(ctrl "$1")"

@@ -33,15 +33,8 @@ start_desktop
 # ---------------------------------------------------------------- pictavo
 start_pictavo
 sleep 0.5
-wait_shown() { # WINDOW COUNT: until the window was shown COUNT times
-  wait_for 15 sh -c "[ \$(grep -c '^SHOWN $1\$' '$APPLOG') -ge $2 ]"
-}
 text_of() { # WINDOW.CONTROL -> the text of its last report
   grep "^TEXT $1 " "$APPLOG" | tail -1 | cut -d' ' -f3-
-}
-type_into() { # WINDOW.CONTROL TEXT: replace the edit's text
-  click_ctrl "$1" && xdotool key --clearmodifiers ctrl+a sleep 0.1 type --delay 40 "$2"
-  sleep 0.2
 }
 shot_editor() { # FILE: the editor window, panel included
   /usr/bin/import -window root "$WORK/shot.png"
