@@ -59,6 +59,17 @@ class BoxReceiver {
     used_ = 0;
     JxlDecoderSetBoxBuffer(decoder, reinterpret_cast<uint8_t*>(buffer_.data()), buffer_.size());
   }
+  // A new box begins, so the previous one is whole; the first EXIF and the
+  // first XMP box are received, any other is skipped.
+  void Next(JxlDecoder* decoder, std::string& exif, std::string& xmp) {
+    Finish(decoder);
+    JxlBoxType type;
+    if (JxlDecoderGetBoxType(decoder, type, JXL_TRUE) != JXL_DEC_SUCCESS) return;
+    if (std::memcmp(type, "Exif", 4) == 0 && exif.empty())
+      Start(decoder, &exif);
+    else if (std::memcmp(type, "xml ", 4) == 0 && xmp.empty())
+      Start(decoder, &xmp);
+  }
   void Grow(JxlDecoder* decoder) {
     used_ = buffer_.size() - JxlDecoderReleaseBoxBuffer(decoder);
     if (buffer_.size() * 2 > kMaxBox) {
@@ -165,16 +176,9 @@ Image ReadJxl(const std::string& path, ImageFileInfo& info) {
       case JXL_DEC_FULL_IMAGE:
         haveImage = true;
         break;
-      case JXL_DEC_BOX: {
-        box.Finish(decoder);
-        JxlBoxType type;
-        if (JxlDecoderGetBoxType(decoder, type, JXL_TRUE) != JXL_DEC_SUCCESS) break;
-        if (std::memcmp(type, "Exif", 4) == 0 && exif.empty())
-          box.Start(decoder, &exif);
-        else if (std::memcmp(type, "xml ", 4) == 0 && info.metadata.xmp.empty())
-          box.Start(decoder, &info.metadata.xmp);
+      case JXL_DEC_BOX:
+        box.Next(decoder, exif, info.metadata.xmp);
         break;
-      }
       case JXL_DEC_BOX_NEED_MORE_OUTPUT:
         box.Grow(decoder);
         break;
@@ -248,16 +252,9 @@ PictureHeader ProbeJxl(const std::string& path, ImageFileInfo& info) {
         info.metadata.icc = Profile(decoder, JXL_COLOR_PROFILE_TARGET_ORIGINAL);
         haveColor = true;
         break;
-      case JXL_DEC_BOX: {
-        box.Finish(decoder);
-        JxlBoxType type;
-        if (JxlDecoderGetBoxType(decoder, type, JXL_TRUE) != JXL_DEC_SUCCESS) break;
-        if (std::memcmp(type, "Exif", 4) == 0 && exif.empty())
-          box.Start(decoder, &exif);
-        else if (std::memcmp(type, "xml ", 4) == 0 && info.metadata.xmp.empty())
-          box.Start(decoder, &info.metadata.xmp);
+      case JXL_DEC_BOX:
+        box.Next(decoder, exif, info.metadata.xmp);
         break;
-      }
       case JXL_DEC_BOX_NEED_MORE_OUTPUT:
         box.Grow(decoder);
         break;
