@@ -1,10 +1,18 @@
 // Lossless JPEG rotations and mirrorings through TurboJPEG's tjTransform.
 #include "imaging/jpeg_transform.h"
 
+#include <fcntl.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "imaging/codec.h"
@@ -33,6 +41,29 @@ int OperationOf(JpegTransform transform) {
   return TJXOP_NONE;
 }
 
+// TurboJPEG's output buffers are freed with tjFree.
+struct TurboFree {
+  void operator()(unsigned char* data) const { tjFree(data); }
+};
+
+// A JPEG file in memory, as read or as a transform made it; either way the
+// bytes are handed on, never copied.
+class JpegData {
+ public:
+  explicit JpegData(std::vector<uint8_t> bytes)
+      : vector_(std::move(bytes)), data_(vector_.data()), size_(vector_.size()) {}
+  JpegData(unsigned char* turbo, std::size_t size) : turbo_(turbo), data_(turbo), size_(size) {}
+
+  const unsigned char* Data() const { return data_; }
+  std::size_t Size() const { return size_; }
+
+ private:
+  std::vector<uint8_t> vector_;
+  std::unique_ptr<unsigned char, TurboFree> turbo_;
+  const unsigned char* data_;
+  std::size_t size_;
+};
+
 class Transformer {
  public:
   Transformer() : handle_(tjInitTransform()) {
@@ -44,11 +75,10 @@ class Transformer {
 
   // The transformed file. Warnings (data that libjpeg works around, such as
   // a truncated scan) do not stop it, as they do not stop the reader.
-  std::string Run(const std::vector<uint8_t>& jpeg, JpegTransform transform) {
-    const unsigned char* data = jpeg.data();
+  JpegData Run(const JpegData& jpeg, JpegTransform transform) {
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (jpeg.empty() || tjDecompressHeader3(handle_, data, jpeg.size(), &width, &height,
-                                            &subsampling, &colorspace) != 0)
+    if (jpeg.Size() == 0 || tjDecompressHeader3(handle_, jpeg.Data(), jpeg.Size(), &width, &height,
+                                                &subsampling, &colorspace) != 0)
       Fail("not a JPEG file");
     // The transform holds every coefficient of the picture in memory.
     CheckPictureSize(width, height);
@@ -57,14 +87,11 @@ class Transformer {
     xform.options = TJXOPT_TRIM;  // markers are copied unless TJXOPT_COPYNONE
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
-    const int status =
-        tjTransform(handle_, data, jpeg.size(), 1, &out, &outSize, &xform, TJFLAG_LIMITSCANS);
-    if (status != 0 && (tjGetErrorCode(handle_) != TJERR_WARNING || !out || outSize == 0)) {
-      tjFree(out);
+    const int status = tjTransform(handle_, jpeg.Data(), jpeg.Size(), 1, &out, &outSize, &xform,
+                                   TJFLAG_LIMITSCANS);
+    JpegData result(out, outSize);
+    if (status != 0 && (tjGetErrorCode(handle_) != TJERR_WARNING || !out || outSize == 0))
       Fail("transform failed");
-    }
-    std::string result(reinterpret_cast<const char*>(out), outSize);
-    tjFree(out);
     return result;
   }
 
@@ -77,15 +104,12 @@ class Transformer {
   tjhandle handle_;
 };
 
-// Every transform in turn, in memory, so that the file is written once.
-std::string Transformed(const std::string& path, std::span<const JpegTransform> transforms) {
-  const std::vector<uint8_t> source = ReadWholeFile(path);
+// Every transform in turn, in memory, so that the file is written once; each
+// file in the chain is freed as soon as the next one is made.
+JpegData Transformed(const std::string& path, std::span<const JpegTransform> transforms) {
+  JpegData jpeg(ReadWholeFile(path));
   Transformer transformer;
-  std::string jpeg;
-  for (const JpegTransform transform : transforms)
-    jpeg = jpeg.empty()
-               ? transformer.Run(source, transform)
-               : transformer.Run(std::vector<uint8_t>(jpeg.begin(), jpeg.end()), transform);
+  for (const JpegTransform transform : transforms) jpeg = transformer.Run(jpeg, transform);
   return jpeg;
 }
 
@@ -105,41 +129,78 @@ PixelTransform PixelTransformOf(JpegTransform transform) {
   return PixelTransform::Identity();
 }
 
+// Bytes [at, at + length) of a file replaced by `segment`.
+struct SegmentEdit {
+  std::size_t at = 0, length = 0;
+  std::string segment;
+};
+
 // The first APP1 EXIF segment before the scan rewritten for the
-// transformed picture; a file without one, or one that would outgrow its
-// segment, is left as it is.
-void UpdateExifSegment(std::string& jpeg, std::span<const JpegTransform> transforms) {
+// transformed picture; none for a file without one, or when the new one
+// would outgrow its segment.
+std::optional<SegmentEdit> ExifEdit(const JpegData& jpeg,
+                                    std::span<const JpegTransform> transforms) {
   PixelTransform applied = PixelTransform::Identity();
   for (const JpegTransform transform : transforms)
     applied = applied.Then(PixelTransformOf(transform));
   tjhandle handle = tjInitDecompress();
-  if (!handle) return;
+  if (!handle) return std::nullopt;
   int width = 0, height = 0, subsampling = 0, colorspace = 0;
-  const int header =
-      tjDecompressHeader3(handle, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(),
-                          &width, &height, &subsampling, &colorspace);
+  const int header = tjDecompressHeader3(handle, jpeg.Data(), jpeg.Size(), &width, &height,
+                                         &subsampling, &colorspace);
   tjDestroy(handle);
-  if (header != 0) return;
+  if (header != 0) return std::nullopt;
+  const std::string_view bytes(reinterpret_cast<const char*>(jpeg.Data()), jpeg.Size());
   std::size_t at = 2;  // after SOI
-  while (at + 4 <= jpeg.size() && static_cast<uint8_t>(jpeg[at]) == 0xFF) {
-    const int marker = static_cast<uint8_t>(jpeg[at + 1]);
-    const std::size_t length =
-        (std::size_t{static_cast<uint8_t>(jpeg[at + 2])} << 8) | static_cast<uint8_t>(jpeg[at + 3]);
-    if (marker == 0xDA || length < 2 || at + 2 + length > jpeg.size()) return;
-    if (marker == 0xE1 && jpeg.compare(at + 4, 6, std::string("Exif\0\0", 6)) == 0) {
-      const std::string exif = jpeg.substr(at + 10, length - 8);
+  while (at + 4 <= bytes.size() && static_cast<uint8_t>(bytes[at]) == 0xFF) {
+    const int marker = static_cast<uint8_t>(bytes[at + 1]);
+    const std::size_t length = (std::size_t{static_cast<uint8_t>(bytes[at + 2])} << 8) |
+                               static_cast<uint8_t>(bytes[at + 3]);
+    if (marker == 0xDA || length < 2 || at + 2 + length > bytes.size()) return std::nullopt;
+    if (marker == 0xE1 && bytes.substr(at + 4, 6) == std::string_view("Exif\0\0", 6)) {
+      const std::string exif(bytes.substr(at + 10, length - 8));
       const std::string updated = UpdatedExif(exif, applied, width, height);
       const std::size_t newLength = updated.size() + 8;
-      if (updated.empty() || newLength > 0xFFFF) return;
-      std::string segment = "\xFF\xE1";
-      segment += static_cast<char>(newLength >> 8);
-      segment += static_cast<char>(newLength & 0xFF);
-      segment += std::string("Exif\0\0", 6) + updated;
-      jpeg.replace(at, 2 + length, segment);
-      return;
+      if (updated.empty() || newLength > 0xFFFF) return std::nullopt;
+      SegmentEdit edit{at, 2 + length, "\xFF\xE1"};
+      edit.segment += static_cast<char>(newLength >> 8);
+      edit.segment += static_cast<char>(newLength & 0xFF);
+      edit.segment += std::string("Exif\0\0", 6) + updated;
+      return edit;
     }
     at += 2 + length;
   }
+  return std::nullopt;
+}
+
+void WriteAll(int fd, const std::string& path, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Error("Unable to write " + path + ": " + std::strerror(errno));
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// The file written straight from its buffer, with the edit in its place.
+void WriteJpeg(const std::string& path, const JpegData& jpeg,
+               const std::optional<SegmentEdit>& edit) {
+  const std::string_view bytes(reinterpret_cast<const char*>(jpeg.Data()), jpeg.Size());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) throw Error("Unable to write " + path + ": " + std::strerror(errno));
+  try {
+    if (edit) {
+      WriteAll(fd, path, bytes.substr(0, edit->at));
+      WriteAll(fd, path, edit->segment);
+      WriteAll(fd, path, bytes.substr(edit->at + edit->length));
+    } else {
+      WriteAll(fd, path, bytes);
+    }
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0) throw Error("Unable to write " + path + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -152,9 +213,9 @@ void TransformJpeg(const std::string& source, const std::string& destination,
     // the disk and is renamed over it: in place, the original never leaves
     // its name, so a crash at any moment leaves it or its transformed
     // version there, whole.
-    std::string jpeg = Transformed(source, transforms);
-    if (updateExif) UpdateExifSegment(jpeg, transforms);
-    WriteFileAtomically(destination, jpeg);
+    const JpegData jpeg = Transformed(source, transforms);
+    const std::optional<SegmentEdit> edit = updateExif ? ExifEdit(jpeg, transforms) : std::nullopt;
+    WriteFileAtomically(destination, [&](const std::string& temp) { WriteJpeg(temp, jpeg, edit); });
   } catch (const std::bad_alloc&) {
     throw Error("Not enough memory to transform " + source);
   }
