@@ -1,15 +1,26 @@
-// Lossless JPEG transforms on a real camera photo: geometry, trimming,
-// markers, in-place safety.
+// Lossless JPEG transforms: geometry, trimming, markers, in-place safety on a
+// real camera photo; the same bytes as TurboJPEG's tjTransform for every
+// layout, size and coding.
 #include "imaging/jpeg_transform.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <turbojpeg.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+// clang-format off: jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+// clang-format on
 
 #include "codecs_test_util.h"
 #include "imaging/image_file.h"
+#include "imaging/metadata.h"
+#include "imaging/orientation.h"
 #include "platform/error.h"
 
 namespace pictavo {
@@ -181,6 +192,310 @@ TEST_F(JpegTransformTest, MalformedExifIsCopiedAsItIs) {
   const auto before = Markers(DataFile("malformed/invalid-exif.jpg")), after = Markers(out);
   ASSERT_EQ(before.size(), after.size());
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].data, before[i].data);
+}
+
+// ---------------------------------------------------------------------------
+// The same bytes as tjTransform (trimmed, markers copied, scans limited), the
+// way every transform was made before blocks were moved as the encoder reads
+// them.
+
+constexpr JpegTransform kTransforms[] = {JpegTransform::Rotate90, JpegTransform::Rotate180,
+                                         JpegTransform::Rotate270, JpegTransform::FlipHorizontal,
+                                         JpegTransform::FlipVertical};
+
+const char* NameOf(JpegTransform transform) {
+  switch (transform) {
+    case JpegTransform::Rotate90:
+      return "Rotate90";
+    case JpegTransform::Rotate180:
+      return "Rotate180";
+    case JpegTransform::Rotate270:
+      return "Rotate270";
+    case JpegTransform::FlipHorizontal:
+      return "FlipHorizontal";
+    case JpegTransform::FlipVertical:
+      return "FlipVertical";
+  }
+  return "?";
+}
+
+// tjTransform's file, or its error message.
+struct Turbo {
+  std::string jpeg, error;
+};
+
+Turbo TurboTransform(const std::string& jpeg, JpegTransform transform) {
+  static const int kOps[] = {TJXOP_ROT90, TJXOP_ROT180, TJXOP_ROT270, TJXOP_HFLIP, TJXOP_VFLIP};
+  tjhandle handle = tjInitTransform();
+  tjtransform xform{};
+  xform.op = kOps[static_cast<int>(transform)];
+  xform.options = TJXOPT_TRIM;
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const int status = tjTransform(handle, reinterpret_cast<const unsigned char*>(jpeg.data()),
+                                 jpeg.size(), 1, &out, &size, &xform, TJFLAG_LIMITSCANS);
+  Turbo result;
+  if (status != 0 && (tjGetErrorCode(handle) != TJERR_WARNING || !out || size == 0))
+    result.error = tjGetErrorStr2(handle);
+  else
+    result.jpeg.assign(reinterpret_cast<const char*>(out), size);
+  tjFree(out);
+  tjDestroy(handle);
+  return result;
+}
+
+// Sampling of the first component (the others at full size).
+struct Layout {
+  const char* name;
+  int components, h, v;
+};
+
+constexpr Layout kLayouts[] = {
+    {"grey", 1, 1, 1},
+    {"444", 3, 1, 1},
+    {"422", 3, 2, 1},
+    {"440", 3, 1, 2},
+    {"420", 3, 2, 2},
+    {"cmyk", 4, 1, 1},
+    // Layouts left to tjTransform itself.
+    {"411", 3, 4, 1},
+    {"grey2x2", 1, 2, 2},
+};
+
+struct Coding {
+  bool progressive = false, arithmetic = false;
+  int restartRows = 0;
+  std::string exif;  // an APP1 EXIF payload written first, without JFIF
+};
+
+// A picture of busy content (every coefficient of its blocks in use) coded
+// by libjpeg as asked.
+std::string Encode(int width, int height, const Layout& layout, const Coding& coding = {}) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = width;
+  cinfo.image_height = height;
+  cinfo.input_components = layout.components;
+  cinfo.in_color_space = layout.components == 1   ? JCS_GRAYSCALE
+                         : layout.components == 3 ? JCS_RGB
+                                                  : JCS_CMYK;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 92, TRUE);
+  for (int c = 0; c < layout.components; ++c) {
+    cinfo.comp_info[c].h_samp_factor = c == 0 ? layout.h : 1;
+    cinfo.comp_info[c].v_samp_factor = c == 0 ? layout.v : 1;
+  }
+  if (coding.progressive) jpeg_simple_progression(&cinfo);
+  cinfo.arith_code = coding.arithmetic;
+  cinfo.restart_in_rows = coding.restartRows;
+  if (!coding.exif.empty()) cinfo.write_JFIF_header = FALSE;
+  jpeg_start_compress(&cinfo, TRUE);
+  if (!coding.exif.empty())
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(coding.exif.data()),
+                      coding.exif.size());
+  const std::string comment = "a comment";
+  jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.data()),
+                    comment.size());
+  std::vector<JSAMPLE> row(std::size_t(width) * layout.components);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const int y = cinfo.next_scanline;
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < layout.components; ++c)
+        row[std::size_t(x) * layout.components + c] =
+            JSAMPLE((x * 37 + y * 91 + c * 53 + (x * y) % 29) & 0xFF);
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  std::string jpeg(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&cinfo);
+  std::free(buffer);
+  return jpeg;
+}
+
+// An EXIF payload whose sub-directory holds ExifImageWidth and
+// ExifImageHeight (SHORT), in either byte order.
+std::string ExifWithSize(bool motorola, int width, int height) {
+  std::string tiff;
+  const auto u16 = [&](unsigned v) {
+    tiff += motorola ? char(v >> 8) : char(v & 0xFF);
+    tiff += motorola ? char(v & 0xFF) : char(v >> 8);
+  };
+  const auto u32 = [&](unsigned v) {
+    if (motorola) {
+      u16(v >> 16);
+      u16(v & 0xFFFF);
+    } else {
+      u16(v & 0xFFFF);
+      u16(v >> 16);
+    }
+  };
+  tiff += motorola ? "MM" : "II";
+  u16(42);
+  u32(8);
+  u16(1);  // IFD0: the Exif sub-directory at 26
+  u16(0x8769);
+  u16(4);
+  u32(1);
+  u32(26);
+  u32(0);
+  u16(2);  // the sub-directory
+  for (const auto& [tag, value] : {std::pair{0xA002u, width}, std::pair{0xA003u, height}}) {
+    u16(tag);
+    u16(3);
+    u32(1);
+    u16(static_cast<unsigned>(value));
+    u16(0);
+  }
+  u32(0);
+  return std::string("Exif\0\0", 6) + tiff;
+}
+
+class JpegTransformBytesTest : public ::testing::Test {
+ protected:
+  // TransformJpeg's file made of `jpeg`.
+  std::string Ours(const std::string& jpeg, std::span<const JpegTransform> transforms,
+                   bool updateExif = false) {
+    WriteFile(source_, jpeg);
+    TransformJpeg(source_, result_, transforms, updateExif);
+    return ReadFile(result_);
+  }
+  std::string Ours(const std::string& jpeg, JpegTransform transform) {
+    return Ours(jpeg, std::span<const JpegTransform>(&transform, 1));
+  }
+
+  // Every transform of `jpeg` gives tjTransform's bytes.
+  void ExpectSameAsTurbo(const std::string& jpeg) {
+    for (const JpegTransform transform : kTransforms) {
+      SCOPED_TRACE(NameOf(transform));
+      const Turbo turbo = TurboTransform(jpeg, transform);
+      ASSERT_EQ(turbo.error, "");
+      EXPECT_TRUE(Ours(jpeg, transform) == turbo.jpeg);
+    }
+  }
+
+  TempDir dir_;
+  std::string source_ = dir_ / "source.jpg", result_ = dir_ / "result.jpg";
+};
+
+// Odd sizes leave partial iMCUs on both edges (trimmed or moved along
+// unmirrored); 32x16 has none; 5x3 is smaller than one iMCU.
+TEST_F(JpegTransformBytesTest, EveryLayoutAndSizeGivesTurboJpegsBytes) {
+  const std::pair<int, int> sizes[] = {{21, 13}, {13, 21}, {32, 16}, {5, 3}, {40, 9}};
+  for (const Layout& layout : kLayouts)
+    for (const auto& [width, height] : sizes) {
+      SCOPED_TRACE(std::string(layout.name) + " " + std::to_string(width) + "x" +
+                   std::to_string(height));
+      ExpectSameAsTurbo(Encode(width, height, layout));
+    }
+}
+
+TEST_F(JpegTransformBytesTest, EveryCodingGivesTurboJpegsBytes) {
+  const struct {
+    const char* name;
+    Coding coding;
+  } codings[] = {
+      {"progressive", {true, false, 0, ""}},
+      {"arithmetic", {false, true, 0, ""}},
+      {"progressive arithmetic", {true, true, 0, ""}},
+      {"restarts", {false, false, 1, ""}},
+      {"EXIF first, Motorola", {false, false, 0, ExifWithSize(true, 37, 19)}},
+      {"EXIF first, Intel", {false, false, 0, ExifWithSize(false, 37, 19)}},
+  };
+  for (const auto& [name, coding] : codings)
+    for (const Layout& layout : {kLayouts[0], kLayouts[2], kLayouts[4]}) {
+      SCOPED_TRACE(std::string(name) + " " + layout.name);
+      ExpectSameAsTurbo(Encode(37, 19, layout, coding));
+    }
+}
+
+TEST_F(JpegTransformBytesTest, RealFilesGiveTurboJpegsBytes) {
+  for (const auto& entry : std::filesystem::directory_iterator(DataFile("jpeg"))) {
+    const std::string jpeg = ReadFile(entry.path());
+    SCOPED_TRACE(entry.path().filename().string());
+    if (!TurboTransform(jpeg, JpegTransform::Rotate90).error.empty()) {
+      // 12-bit samples: both refuse the file.
+      EXPECT_THROW(Ours(jpeg, JpegTransform::Rotate90), Error);
+      continue;
+    }
+    ExpectSameAsTurbo(jpeg);
+  }
+}
+
+TEST_F(JpegTransformBytesTest, ChainsGiveTurboJpegsBytesInTurn) {
+  const std::vector<std::vector<JpegTransform>> chains = {
+      {JpegTransform::Rotate90, JpegTransform::FlipHorizontal},
+      {JpegTransform::Rotate270, JpegTransform::FlipVertical, JpegTransform::Rotate180},
+  };
+  for (const Layout& layout : {kLayouts[0], kLayouts[2], kLayouts[4]}) {
+    const std::string jpeg = Encode(27, 45, layout);
+    for (const auto& chain : chains) {
+      SCOPED_TRACE(std::string(layout.name) + " " + NameOf(chain[0]));
+      std::string expected = jpeg;
+      for (const JpegTransform transform : chain)
+        expected = TurboTransform(expected, transform).jpeg;
+      EXPECT_TRUE(Ours(jpeg, chain) == expected);
+    }
+  }
+}
+
+// The EXIF segment made true of the result is tjTransform's EXIF updated;
+// every other byte is tjTransform's.
+TEST_F(JpegTransformBytesTest, UpdatedExifIsTurboJpegsExifUpdated) {
+  const std::string jpeg = ReadFile(DataFile(kPhoto));
+  const std::vector<JpegTransform> chain = {JpegTransform::Rotate90, JpegTransform::FlipVertical};
+  std::string expected = jpeg;
+  for (const JpegTransform transform : chain) expected = TurboTransform(expected, transform).jpeg;
+  const PixelTransform applied =
+      PixelTransform::TurnClockwise(1).Then(PixelTransform::MirrorTopBottom());
+  const std::size_t at = expected.find(std::string("\xFF\xE1", 2));
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t length =
+      (std::size_t(uint8_t(expected[at + 2])) << 8) | uint8_t(expected[at + 3]);
+  const std::string updated = UpdatedExif(expected.substr(at + 10, length - 8), applied, 424, 640);
+  ASSERT_FALSE(updated.empty());
+  const std::size_t newLength = updated.size() + 8;
+  expected.replace(at, 2 + length,
+                   std::string("\xFF\xE1", 2) + char(newLength >> 8) + char(newLength & 0xFF) +
+                       std::string("Exif\0\0", 6) + updated);
+  EXPECT_TRUE(Ours(jpeg, chain, /*updateExif=*/true) == expected);
+}
+
+// A file cut in its scan is finished with blank blocks, with a warning that
+// does not stop the transform, exactly as tjTransform finishes it.
+TEST_F(JpegTransformBytesTest, TruncatedFileGivesTurboJpegsBytes) {
+  for (const bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive ? "progressive" : "sequential");
+    const std::string jpeg = Encode(64, 48, kLayouts[4], {progressive, false, 0, ""});
+    ExpectSameAsTurbo(jpeg.substr(0, jpeg.size() * 3 / 5));
+  }
+}
+
+// A scan that names a Huffman table the file lacks fails with tjTransform's
+// message, and nothing is written.
+TEST_F(JpegTransformBytesTest, DamagedScanFailsAsTurboJpegDoes) {
+  std::string jpeg = Encode(21, 13, kLayouts[4]);
+  const std::size_t sos = jpeg.find(std::string("\xFF\xDA", 2));
+  ASSERT_NE(sos, std::string::npos);
+  jpeg[sos + 6] = '\x33';  // the first component's tables: DC 3, AC 3
+  const Turbo turbo = TurboTransform(jpeg, JpegTransform::Rotate90);
+  ASSERT_NE(turbo.error, "");
+  for (const JpegTransform transform : kTransforms) {
+    SCOPED_TRACE(NameOf(transform));
+    WriteFile(source_, jpeg);
+    try {
+      TransformJpeg(source_, result_, transform);
+      FAIL() << "transformed a damaged file";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "JPEG: " + turbo.error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(result_));
+  }
 }
 
 }  // namespace
