@@ -265,7 +265,8 @@ constexpr Layout kLayouts[] = {
 struct Coding {
   bool progressive = false, arithmetic = false;
   int restartRows = 0;
-  std::string exif;  // an APP1 EXIF payload written first, without JFIF
+  std::string exif;                   // an APP1 EXIF payload written first, without JFIF
+  std::vector<jpeg_scan_info> scans;  // a scan script of its own
 };
 
 // A picture of busy content (every coefficient of its blocks in use) coded
@@ -291,6 +292,10 @@ std::string Encode(int width, int height, const Layout& layout, const Coding& co
     cinfo.comp_info[c].v_samp_factor = c == 0 ? layout.v : 1;
   }
   if (coding.progressive) jpeg_simple_progression(&cinfo);
+  if (!coding.scans.empty()) {
+    cinfo.scan_info = coding.scans.data();
+    cinfo.num_scans = static_cast<int>(coding.scans.size());
+  }
   cinfo.arith_code = coding.arithmetic;
   cinfo.restart_in_rows = coding.restartRows;
   if (!coding.exif.empty()) cinfo.write_JFIF_header = FALSE;
@@ -400,12 +405,12 @@ TEST_F(JpegTransformBytesTest, EveryCodingGivesTurboJpegsBytes) {
     const char* name;
     Coding coding;
   } codings[] = {
-      {"progressive", {true, false, 0, ""}},
-      {"arithmetic", {false, true, 0, ""}},
-      {"progressive arithmetic", {true, true, 0, ""}},
-      {"restarts", {false, false, 1, ""}},
-      {"EXIF first, Motorola", {false, false, 0, ExifWithSize(true, 37, 19)}},
-      {"EXIF first, Intel", {false, false, 0, ExifWithSize(false, 37, 19)}},
+      {"progressive", {true, false, 0, "", {}}},
+      {"arithmetic", {false, true, 0, "", {}}},
+      {"progressive arithmetic", {true, true, 0, "", {}}},
+      {"restarts", {false, false, 1, "", {}}},
+      {"EXIF first, Motorola", {false, false, 0, ExifWithSize(true, 37, 19), {}}},
+      {"EXIF first, Intel", {false, false, 0, ExifWithSize(false, 37, 19), {}}},
   };
   for (const auto& [name, coding] : codings)
     for (const Layout& layout : {kLayouts[0], kLayouts[2], kLayouts[4]}) {
@@ -471,8 +476,32 @@ TEST_F(JpegTransformBytesTest, UpdatedExifIsTurboJpegsExifUpdated) {
 TEST_F(JpegTransformBytesTest, TruncatedFileGivesTurboJpegsBytes) {
   for (const bool progressive : {false, true}) {
     SCOPED_TRACE(progressive ? "progressive" : "sequential");
-    const std::string jpeg = Encode(64, 48, kLayouts[4], {progressive, false, 0, ""});
+    Coding coding;
+    coding.progressive = progressive;
+    const std::string jpeg = Encode(64, 48, kLayouts[4], coding);
     ExpectSameAsTurbo(jpeg.substr(0, jpeg.size() * 3 / 5));
+  }
+}
+
+// tjTransform's limit on the scans of a progressive file (TJFLAG_LIMITSCANS)
+// stays, with its message: here 505, every AC coefficient of a greyscale
+// picture sent alone, a bit at a time from the eighth.
+TEST_F(JpegTransformBytesTest, TooManyScansFailAsTurboJpegDoes) {
+  Coding coding;
+  coding.scans.push_back({1, {0}, 0, 0, 0, 0});
+  for (int k = 1; k < DCTSIZE2; ++k) {
+    coding.scans.push_back({1, {0}, k, k, 0, 7});
+    for (int bit = 7; bit > 0; --bit) coding.scans.push_back({1, {0}, k, k, bit, bit - 1});
+  }
+  const std::string jpeg = Encode(8, 8, kLayouts[0], coding);
+  const Turbo turbo = TurboTransform(jpeg, JpegTransform::Rotate90);
+  ASSERT_EQ(turbo.error, "Progressive JPEG image has more than 500 scans");
+  WriteFile(source_, jpeg);
+  try {
+    TransformJpeg(source_, result_, JpegTransform::Rotate90);
+    FAIL() << "transformed 505 scans";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "JPEG: " + turbo.error);
   }
 }
 
