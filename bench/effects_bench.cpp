@@ -116,8 +116,12 @@ void BM_Lanczos3To1024x683(benchmark::State& state) {
 void RunTonePass(benchmark::State& state, const std::function<void(ImageView&)>& pass) {
   ThreadLimit limit(static_cast<int>(state.range(0)));
   ImageView view;
-  view.image = Photo();
   for (auto _ : state) {
+    // Each pass starts from the photo, as in a run: passes fitted to the
+    // picture (the automatic levels) would see their own output otherwise.
+    state.PauseTiming();
+    view.image = Photo();
+    state.ResumeTiming();
     pass(view);
     benchmark::DoNotOptimize(view.image.Pixels().data());
   }

@@ -58,6 +58,15 @@ struct ChannelMasks {
   }
 };
 
+// Each byte of `v` looked up in its channel's table, by the masks of the
+// green and red lanes.
+__attribute__((target("avx512bw,avx512vbmi"))) inline __m512i LookupThree(
+    const VectorTable& blue, const VectorTable& green, const VectorTable& red,
+    const __mmask64 (&lanes)[3], __m512i v) {
+  const __m512i out = _mm512_mask_blend_epi8(lanes[1], Lookup(blue, v), Lookup(green, v));
+  return _mm512_mask_blend_epi8(lanes[2], out, Lookup(red, v));
+}
+
 __attribute__((target("avx512bw,avx512vbmi"))) void ApplyVbmi(uint8_t* p, std::size_t count,
                                                               const ByteTable& blue,
                                                               const ByteTable& green,
@@ -65,20 +74,34 @@ __attribute__((target("avx512bw,avx512vbmi"))) void ApplyVbmi(uint8_t* p, std::s
   static const ChannelMasks kMasks;
   const std::size_t bytes = count * 3;
   std::size_t i = 0;
+  // The loads of a few vectors go first and their stores after, which keeps
+  // more of the memory traffic under way than one vector at a time.
   if (blue == green && green == red) {
     const VectorTable t = LoadTable(blue);
+    for (; i + 256 <= bytes; i += 256) {
+      const __m512i a = _mm512_loadu_si512(p + i), b = _mm512_loadu_si512(p + i + 64),
+                    c = _mm512_loadu_si512(p + i + 128), d = _mm512_loadu_si512(p + i + 192);
+      _mm512_storeu_si512(p + i, Lookup(t, a));
+      _mm512_storeu_si512(p + i + 64, Lookup(t, b));
+      _mm512_storeu_si512(p + i + 128, Lookup(t, c));
+      _mm512_storeu_si512(p + i + 192, Lookup(t, d));
+    }
     for (; i + 64 <= bytes; i += 64)
       _mm512_storeu_si512(p + i, Lookup(t, _mm512_loadu_si512(p + i)));
   } else {
     const VectorTable b = LoadTable(blue), g = LoadTable(green), r = LoadTable(red);
-    int phase = 0;  // 64 bytes are one pixel and a byte: the phase steps by 1
-    for (; i + 64 <= bytes; i += 64, phase = phase == 2 ? 0 : phase + 1) {
-      const __m512i v = _mm512_loadu_si512(p + i);
-      __m512i out = Lookup(b, v);
-      out = _mm512_mask_blend_epi8(kMasks.masks[phase][1], out, Lookup(g, v));
-      out = _mm512_mask_blend_epi8(kMasks.masks[phase][2], out, Lookup(r, v));
-      _mm512_storeu_si512(p + i, out);
+    // 64 bytes are one pixel and a byte: the phase steps by 1 a vector and
+    // comes round every three.
+    for (; i + 192 <= bytes; i += 192) {
+      const __m512i v0 = _mm512_loadu_si512(p + i), v1 = _mm512_loadu_si512(p + i + 64),
+                    v2 = _mm512_loadu_si512(p + i + 128);
+      _mm512_storeu_si512(p + i, LookupThree(b, g, r, kMasks.masks[0], v0));
+      _mm512_storeu_si512(p + i + 64, LookupThree(b, g, r, kMasks.masks[1], v1));
+      _mm512_storeu_si512(p + i + 128, LookupThree(b, g, r, kMasks.masks[2], v2));
     }
+    for (int phase = 0; i + 64 <= bytes; i += 64, ++phase)
+      _mm512_storeu_si512(p + i,
+                          LookupThree(b, g, r, kMasks.masks[phase], _mm512_loadu_si512(p + i)));
   }
   // The last bytes, fewer than a vector, one by one.
   const uint8_t* tables[3] = {blue.data(), green.data(), red.data()};

@@ -9,16 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "effects/x86_intrinsics.h"
 #if defined(__x86_64__) || defined(__i386__)
-// GCC 12 warns about the undefined vectors inside its own AVX-512 helpers.
-#if defined(__clang__)
-#include <immintrin.h>
-#else
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-#pragma GCC diagnostic pop
-#endif
 #define PICTAVO_HAVE_AVX2_PATH 1
 #endif
 

@@ -20,7 +20,8 @@ InstructionSet Detect() {
                   __builtin_cpu_supports("avx512vl");
   if (!v3) return InstructionSet::Scalar;
   if (!v4 || !__builtin_cpu_supports("avx512vnni")) return InstructionSet::Avx2;
-  if (!__builtin_cpu_supports("avx512vbmi")) return InstructionSet::Avx512;
+  if (!__builtin_cpu_supports("avx512vbmi") || !__builtin_cpu_supports("avx512vbmi2"))
+    return InstructionSet::Avx512;
   return InstructionSet::Vbmi;
 #else
   return InstructionSet::Scalar;

@@ -6,7 +6,8 @@ namespace pictavo {
 
 // Each set includes the ones before it. Avx2 is x86-64-v3; Avx512 is
 // x86-64-v4 with the dot-product instructions (VNNI); Vbmi adds the byte
-// permutes. Every path gives the same result; only the speed differs.
+// permutes and compresses (VBMI and VBMI2). Every path gives the same
+// result; only the speed differs.
 enum class InstructionSet { Scalar, Avx2, Avx512, Vbmi };
 
 // The widest set the processor has, capped by a live InstructionLimit.

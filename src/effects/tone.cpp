@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <vector>
 
 #include "effects/byte_tables.h"
 #include "effects/eff_params.h"
 #include "effects/effect_table.h"
+#include "effects/level_stretch.h"
 #include "effects/parallel.h"
 #include "effects/processing_area.h"
 #include "effects/tone_params.h"
@@ -49,125 +49,11 @@ void ApplyTables(ImageView& view, const ChannelTables& tables) {
   ProcessingArea(view, [&](Image& area) { ApplyTablesTo(area, tables); });
 }
 
-// Counts of each level over the whole area: of blue, green and red, or of
-// the grey level.
-struct Histogram {
-  std::array<int64_t, 256> blue{}, green{}, red{}, grey{};
-  int64_t pixels = 0;
-};
-
-// Grey levels of `count` pixels, a loop the compiler turns into vector code.
-PICTAVO_VECTOR_BODY void GreyLevels(const uint8_t* __restrict pixels, std::size_t count,
-                                    uint8_t* __restrict out) {
-  for (std::size_t i = 0; i < count; ++i)
-    out[i] = static_cast<uint8_t>(GreyLevel(pixels[3 * i + 2], pixels[3 * i + 1], pixels[3 * i]));
-}
-
-// Counting goes round several sets of counts, so that runs of equal
-// neighbours, common in photos, do not queue up on one counter. Two sets of
-// three channels, or four of grey levels, are about the best: more spill
-// out of the fastest cache.
-constexpr int kChannelSets = 2, kLevelSets = 4;
-using Counts = std::array<uint32_t, 256>;
-
-void CountChannels(const uint8_t* p, std::size_t count, Counts (&sets)[kChannelSets][3]) {
-  std::size_t i = 0;
-  for (; i + kChannelSets <= count; i += kChannelSets)
-    for (int k = 0; k < kChannelSets; ++k, p += 3) {
-      ++sets[k][0][p[0]];
-      ++sets[k][1][p[1]];
-      ++sets[k][2][p[2]];
-    }
-  for (; i < count; ++i, p += 3) {
-    ++sets[0][0][p[0]];
-    ++sets[0][1][p[1]];
-    ++sets[0][2][p[2]];
-  }
-}
-
-void CountLevels(const uint8_t* levels, std::size_t count, Counts (&sets)[kLevelSets]) {
-  std::size_t i = 0;
-  for (; i + kLevelSets <= count; i += kLevelSets)
-    for (int k = 0; k < kLevelSets; ++k) ++sets[k][levels[i + k]];
-  for (; i < count; ++i) ++sets[0][levels[i]];
-}
-
-Histogram BuildHistogram(const Image& area, bool byGrey) {
-  Histogram total;
-  std::mutex totalLock;
-  const int width = area.Width();
-  ParallelRows(area.Height(), area.Stride(), [&](int begin, int end) {
-    // 32-bit counts per band are enough: a picture holds fewer than 2^32 pixels.
-    Counts channels[kChannelSets][3] = {}, grey[kLevelSets] = {};
-    if (byGrey) {
-      std::vector<uint8_t> levels(static_cast<std::size_t>(width));
-      for (int y = begin; y < end; ++y) {
-        RunVectorClones<GreyLevels>(area.Row(y), levels.size(), levels.data());
-        CountLevels(levels.data(), levels.size(), grey);
-      }
-    } else {
-      CountChannels(area.Row(begin), static_cast<std::size_t>(end - begin) * width, channels);
-    }
-    std::lock_guard lock(totalLock);
-    for (int i = 0; i < 256; ++i) {
-      for (const auto& set : channels) {
-        total.blue[i] += set[0][i];
-        total.green[i] += set[1][i];
-        total.red[i] += set[2][i];
-      }
-      for (const Counts& set : grey) total.grey[i] += set[i];
-    }
-  });
-  total.pixels = int64_t{width} * area.Height();
-  return total;
-}
-
-// The stretch of one channel: lo is the first non-empty level with at least
-// 0.1% of the pixels strictly below it, hi the last non-empty level with at
-// least 0.1% at or above it. Without a span (hi not above lo) the levels
-// stay as they are.
-ByteTable StretchTable(const std::array<int64_t, 256>& counts, int64_t pixels) {
-  const double threshold = 0.001 * static_cast<double>(pixels);
-  int lo = 255;
-  int64_t below = 0;
-  for (int i = 0; i < 256; ++i) {
-    if (counts[i] != 0 && static_cast<double>(below) >= threshold) {
-      lo = i;
-      break;
-    }
-    below += counts[i];
-  }
-  int hi = 0;
-  int64_t from = 0;
-  for (int i = 255; i >= 0; --i) {
-    from += counts[i];
-    if (counts[i] != 0 && static_cast<double>(from) >= threshold) {
-      hi = i;
-      break;
-    }
-  }
-  if (hi <= lo) return IdentityTable();
-
-  const double factor = 255.0 / (hi - lo);
-  ByteTable table;
-  for (int v = 0; v < 256; ++v)
-    table[v] = static_cast<uint8_t>(std::min(255, Round(factor * std::max(v - lo, 0))));
-  return table;
-}
-
 // The stretch of an area, fitted to that area's own histogram.
 void Stretch(ImageView& view, bool byGrey) {
   ProcessingArea(view, [&](Image& area) {
-    const Histogram histogram = BuildHistogram(area, byGrey);
-    ChannelTables tables;
-    if (byGrey) {
-      tables = SameTables(StretchTable(histogram.grey, histogram.pixels));
-    } else {
-      tables.blue = StretchTable(histogram.blue, histogram.pixels);
-      tables.green = StretchTable(histogram.green, histogram.pixels);
-      tables.red = StretchTable(histogram.red, histogram.pixels);
-    }
-    ApplyTablesTo(area, tables);
+    const StretchTables tables = FitStretch(area, byGrey);
+    ApplyTablesTo(area, {tables.blue, tables.green, tables.red});
   });
 }
 
