@@ -302,14 +302,19 @@ void ReferenceShiftHsl(uint8_t* pixel, double hueShift, double saturationShift,
 }
 
 // Every colour of the cube once (every 16th in the other cases), through
-// each instruction set: the vector lanes must give the rule's bytes exactly,
-// rounding ties included.
+// each instruction set: the vector lanes, in single precision or double,
+// must give the rule's bytes exactly, rounding ties included.
 TEST(HSLvar, EveryColourMatchesTheRuleOnEveryInstructionSet) {
   struct Case {
     int hue, saturation, lightness, step;
   };
+  // A full turn either way is the widest hue shift the single-precision
+  // way takes (361 goes through the doubles only); saturation -20 puts many
+  // levels exactly on a rounding tie.
   for (const Case& c : {Case{30, -20, 10, 1}, Case{-120, 45, 0, 16}, Case{180, 0, -35, 16},
-                        Case{359, 100, 0, 16}, Case{0, -100, 20, 16}, Case{-7, 3, -100, 16}}) {
+                        Case{359, 100, 0, 16}, Case{0, -100, 20, 16}, Case{-7, 3, -100, 16},
+                        Case{360, 100, 0, 16}, Case{-360, -50, 50, 16}, Case{361, 20, -10, 16},
+                        Case{-180, 100, 100, 16}, Case{45, -20, 0, 16}}) {
     const int colours = (1 << 24) / c.step;
     ImageView source;
     source.image = Image(4096 / c.step, 4096);

@@ -1,0 +1,320 @@
+// The HSL shift. Exact results come from the rule's own doubles; most pixels
+// take a faster way first: the same steps in single precision, sixteen
+// pixels at a time, from the integer levels. Every step is continuous in its
+// inputs while the hue shift stays within a turn (the hue goes round a
+// circle on which each channel meets itself; saturation and lightness are
+// limited, not cut off), so a channel's single-precision level lies within
+// about 0.001 of the double one (under 0.0003 over every colour for the
+// shifts the tests try). A level farther than kUnsure from a rounding
+// boundary k + 0.5 therefore rounds as the double one does; pixels with a
+// level nearer than that (one in thirty to one in five, by the shift: some
+// shifts put many levels exactly on a tie) go through the doubles.
+#include "effects/hsl_shift.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include "effects/vector_clones.h"
+
+// The helpers are always inlined, so that their vector arguments never meet
+// a calling convention; GCC warns about that convention all the same, when
+// it compiles them at the end of the file.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace pictavo {
+namespace {
+
+// The HSL shift in doubles, eight pixels at a time in GCC's vector types,
+// which each instruction set compiles to its own registers. A branch of the
+// plain rule becomes a select between values that are all worked out; each
+// value comes from the same operations in the same order as in the rule, so
+// every lane gives the rule's own doubles. A grey's hue and saturation (0 in
+// the rule) come out of divisions of a zero by 1.
+constexpr std::size_t kLanes = 8;
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+using LaneMask = decltype(Lanes{} < Lanes{});
+
+// The helpers serve the double lanes and the single-precision ones alike.
+template <typename V>
+using Element = std::remove_cvref_t<decltype(V{}[0])>;
+
+// Brings a hue into 0..1 by adding or subtracting 1 once.
+template <typename V>
+PICTAVO_VECTOR_BODY V WrapHue(V h) {
+  return h < 0 ? h + 1 : (h > 1 ? h - 1 : h);
+}
+
+template <typename V>
+PICTAVO_VECTOR_BODY V Limit01(V v) {
+  const V zero = {}, one = zero + 1;
+  return v < 0 ? zero : (1 < v ? one : v);
+}
+
+template <typename V>
+PICTAVO_VECTOR_BODY V HueToChannel(V m1, V m2, V h) {
+  h = WrapHue(h);
+  const V rising = m1 + (m2 - m1) * 6 * h;
+  const V falling = m1 + (m2 - m1) * (Element<V>{2} / 3 - h) * 6;
+  return 6 * h < 1 ? rising : (2 * h < 1 ? m2 : (3 * h < 2 ? falling : m1));
+}
+
+// Hue in turns, saturation and lightness as fractions.
+template <typename T>
+struct Shift {
+  T hue, saturation, lightness;
+};
+
+PICTAVO_VECTOR_BODY Lanes LoadLanes(const double* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+PICTAVO_VECTOR_BODY void StoreLanes(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+// Channels of pixels, each as level / 255 on the way in and as the new level
+// (before rounding) on the way out; `count` a multiple of kLanes.
+PICTAVO_VECTOR_BODY void ShiftHslLanes(double* __restrict reds, double* __restrict greens,
+                                       double* __restrict blues, std::size_t count,
+                                       Shift<double> shift) {
+  const Lanes one = Lanes{} + 1;
+  for (std::size_t i = 0; i < count; i += kLanes) {
+    const Lanes r = LoadLanes(reds + i), g = LoadLanes(greens + i), b = LoadLanes(blues + i);
+    const Lanes rg = r < g ? g : r, mx = rg < b ? b : rg;
+    const Lanes gr = g < r ? g : r, mn = b < gr ? b : gr;
+    const LaneMask grey = mx == mn;
+    Lanes l = (mx + mn) / 2;
+    const Lanes delta = mx - mn;
+    Lanes s = delta / (grey ? one : (l < 0.5 ? mx + mn : 2 - mx - mn));
+    // On a tie red wins, then blue.
+    const LaneMask redMax = mx == r, blueMax = ~redMax & (mx != g);
+    const Lanes sixths = (redMax ? g - b : (blueMax ? r - g : b - r)) / (grey ? one : delta);
+    Lanes h = (redMax ? sixths : sixths + (blueMax ? one * 4 : one * 2)) / 6;
+    h = h < 0 ? h + 1 : h;
+    h += shift.hue;
+    s += shift.saturation;
+    l += shift.lightness;
+
+    h = WrapHue(h);
+    s = Limit01(s);
+    l = Limit01(l);
+    const Lanes m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
+    const Lanes m1 = 2 * l - m2;
+    const LaneMask coloured = s != 0;
+    StoreLanes(reds + i, (coloured ? HueToChannel(m1, m2, h + 1.0 / 3) : l) * 255);
+    StoreLanes(greens + i, (coloured ? HueToChannel(m1, m2, h) : l) * 255);
+    StoreLanes(blues + i, (coloured ? HueToChannel(m1, m2, h - 1.0 / 3) : l) * 255);
+  }
+}
+
+// Level / 255 of every byte, worked out once: a lookup instead of a
+// division a channel.
+struct LevelFractions {
+  double of[256];
+  LevelFractions() {
+    for (int v = 0; v < 256; ++v) of[v] = v / 255.0;
+  }
+};
+
+PICTAVO_VECTOR_BODY void SplitChannels(const uint8_t* __restrict pixels, std::size_t count,
+                                       double* __restrict reds, double* __restrict greens,
+                                       double* __restrict blues) {
+  static const LevelFractions fractions;
+  for (std::size_t i = 0; i < count; ++i) {
+    blues[i] = fractions.of[pixels[3 * i]];
+    greens[i] = fractions.of[pixels[3 * i + 1]];
+    reds[i] = fractions.of[pixels[3 * i + 2]];
+  }
+}
+
+// RoundClampByte of each level; the levels are never NaN, so a rounding
+// limited to 0..255 is the same.
+PICTAVO_VECTOR_BODY uint8_t LevelByte(double v) {
+  return static_cast<uint8_t>(std::min(std::max(std::nearbyint(v), 0.0), 255.0));
+}
+
+PICTAVO_VECTOR_BODY void JoinChannels(const double* __restrict reds,
+                                      const double* __restrict greens,
+                                      const double* __restrict blues, std::size_t count,
+                                      uint8_t* __restrict pixels) {
+  for (std::size_t i = 0; i < count; ++i) {
+    pixels[3 * i] = LevelByte(blues[i]);
+    pixels[3 * i + 1] = LevelByte(greens[i]);
+    pixels[3 * i + 2] = LevelByte(reds[i]);
+  }
+}
+
+// The shift of `count` pixels, a few hundred at a time through channel
+// arrays in the fastest cache.
+PICTAVO_VECTOR_BODY void ShiftExactly(uint8_t* pixels, std::size_t count, Shift<double> shift) {
+  constexpr std::size_t kChunk = 256;
+  alignas(64) double reds[kChunk], greens[kChunk], blues[kChunk];
+  for (std::size_t done = 0; done < count; done += kChunk) {
+    const std::size_t n = std::min(kChunk, count - done);
+    uint8_t* p = pixels + 3 * done;
+    SplitChannels(p, n, reds, greens, blues);
+    // The lanes past the last pixel take black, and are not written back.
+    const std::size_t whole = (n + kLanes - 1) / kLanes * kLanes;
+    std::fill(reds + n, reds + whole, 0.0);
+    std::fill(greens + n, greens + whole, 0.0);
+    std::fill(blues + n, blues + whole, 0.0);
+    ShiftHslLanes(reds, greens, blues, whole, shift);
+    JoinChannels(reds, greens, blues, n, p);
+  }
+}
+
+// ---- the single-precision way ----
+
+constexpr std::size_t kFloatLanes = 16;
+using Floats = float __attribute__((vector_size(kFloatLanes * sizeof(float))));
+using FloatMask = decltype(Floats{} < Floats{});
+using Ints = int32_t __attribute__((vector_size(kFloatLanes * sizeof(int32_t))));
+
+// How near a rounding boundary a single-precision level may come before its
+// pixel goes through the doubles: several times the largest error the
+// single-precision steps can make.
+constexpr float kUnsure = 1.0f / 128;
+
+PICTAVO_VECTOR_BODY Floats LoadFloats(const float* p) {
+  Floats v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+PICTAVO_VECTOR_BODY void StoreFloats(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
+
+// The square of the distance of each level (0..255) from k + 0.5.
+PICTAVO_VECTOR_BODY Floats TieNearness(Floats level) {
+  const Floats whole = __builtin_convertvector(__builtin_convertvector(level, Ints), Floats);
+  const Floats off = level - whole - 0.5f;
+  return off * off;
+}
+
+PICTAVO_VECTOR_BODY Floats Least(Floats a, Floats b) { return a < b ? a : b; }
+
+// Channels of pixels, each as its integer level on the way in and as the new
+// level (before rounding) on the way out, with `nearness` the square of the
+// distance of the pixel's level nearest to a rounding boundary; `count` a
+// multiple of kFloatLanes. The steps are the double lanes', from the integer levels:
+// lightness (max + min) / 510, saturation and hue from integer differences.
+PICTAVO_VECTOR_BODY void ShiftFloatLanes(float* __restrict reds, float* __restrict greens,
+                                         float* __restrict blues, float* __restrict nearness,
+                                         std::size_t count, Shift<float> shift) {
+  const Floats one = Floats{} + 1;
+  for (std::size_t i = 0; i < count; i += kFloatLanes) {
+    const Floats r = LoadFloats(reds + i), g = LoadFloats(greens + i), b = LoadFloats(blues + i);
+    const Floats rg = r < g ? g : r, mx = rg < b ? b : rg;
+    const Floats gr = g < r ? g : r, mn = b < gr ? b : gr;
+    const FloatMask grey = mx == mn;
+    const Floats sum = mx + mn, delta = mx - mn;
+    Floats l = sum * (1.0f / 510);
+    Floats s = delta / (grey ? one : (sum < 255 ? sum : 510 - sum));
+    // On a tie red wins, then green. (Selects straight on the compares: GCC
+    // does not keep sixteen-lane masks combined by & and ~ in registers.)
+    const Floats rising = mx == r ? g - b : (mx == g ? b - r : r - g);
+    const Floats sector = mx == r ? Floats{} : (mx == g ? one * 2 : one * 4);
+    const Floats sixths = rising / (grey ? one : delta);
+    Floats h = (sixths + sector) * (1.0f / 6);
+    h = h < 0 ? h + 1 : h;
+    h += shift.hue;
+    s += shift.saturation;
+    l += shift.lightness;
+
+    h = WrapHue(h);
+    s = Limit01(s);
+    l = Limit01(l);
+    const Floats m2 = l <= 0.5f ? l * (1 + s) : l + s - l * s;
+    const Floats m1 = 2 * l - m2;
+    const FloatMask coloured = s != 0;
+    const Floats red = (coloured ? HueToChannel(m1, m2, h + 1.0f / 3) : l) * 255;
+    const Floats green = (coloured ? HueToChannel(m1, m2, h) : l) * 255;
+    const Floats blue = (coloured ? HueToChannel(m1, m2, h - 1.0f / 3) : l) * 255;
+    StoreFloats(reds + i, red);
+    StoreFloats(greens + i, green);
+    StoreFloats(blues + i, blue);
+    StoreFloats(nearness + i,
+                Least(Least(TieNearness(red), TieNearness(green)), TieNearness(blue)));
+  }
+}
+
+PICTAVO_VECTOR_BODY void SplitLevels(const uint8_t* __restrict pixels, std::size_t count,
+                                     float* __restrict reds, float* __restrict greens,
+                                     float* __restrict blues) {
+  for (std::size_t i = 0; i < count; ++i) {
+    blues[i] = pixels[3 * i];
+    greens[i] = pixels[3 * i + 1];
+    reds[i] = pixels[3 * i + 2];
+  }
+}
+
+// The rounded level, where it is sure: no tie can occur, and a level lies
+// within a little of 0..255.
+PICTAVO_VECTOR_BODY uint8_t SureByte(float v) {
+  return static_cast<uint8_t>(std::clamp(static_cast<int>(v + 0.5f), 0, 255));
+}
+
+PICTAVO_VECTOR_BODY void JoinLevels(const float* __restrict reds, const float* __restrict greens,
+                                    const float* __restrict blues, std::size_t count,
+                                    uint8_t* __restrict pixels) {
+  for (std::size_t i = 0; i < count; ++i) {
+    pixels[3 * i] = SureByte(blues[i]);
+    pixels[3 * i + 1] = SureByte(greens[i]);
+    pixels[3 * i + 2] = SureByte(reds[i]);
+  }
+}
+
+// The shift of `count` pixels a few hundred at a time: the single-precision
+// way for all, then the doubles for the unsure ones, from their original
+// levels.
+PICTAVO_VECTOR_BODY void ShiftQuickly(uint8_t* pixels, std::size_t count, Shift<double> shift) {
+  const Shift<float> single{static_cast<float>(shift.hue), static_cast<float>(shift.saturation),
+                            static_cast<float>(shift.lightness)};
+  constexpr std::size_t kChunk = 256;
+  alignas(64) float reds[kChunk], greens[kChunk], blues[kChunk];
+  alignas(64) float nearness[kChunk];
+  uint8_t original[3 * kChunk], doubtful[3 * kChunk];
+  uint16_t doubtfulAt[kChunk];
+  for (std::size_t done = 0; done < count; done += kChunk) {
+    const std::size_t n = std::min(kChunk, count - done);
+    uint8_t* p = pixels + 3 * done;
+    std::memcpy(original, p, 3 * n);
+    SplitLevels(p, n, reds, greens, blues);
+    // The lanes past the last pixel take black, and are not written back.
+    const std::size_t whole = (n + kFloatLanes - 1) / kFloatLanes * kFloatLanes;
+    std::fill(reds + n, reds + whole, 0.0f);
+    std::fill(greens + n, greens + whole, 0.0f);
+    std::fill(blues + n, blues + whole, 0.0f);
+    ShiftFloatLanes(reds, greens, blues, nearness, whole, single);
+    JoinLevels(reds, greens, blues, n, p);
+    std::size_t doubts = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      doubtfulAt[doubts] = static_cast<uint16_t>(i);
+      doubts += nearness[i] < kUnsure * kUnsure;
+    }
+    if (doubts == 0) continue;
+    for (std::size_t k = 0; k < doubts; ++k)
+      std::memcpy(doubtful + 3 * k, original + 3 * doubtfulAt[k], 3);
+    ShiftExactly(doubtful, doubts, shift);
+    for (std::size_t k = 0; k < doubts; ++k)
+      std::memcpy(p + 3 * doubtfulAt[k], doubtful + 3 * k, 3);
+  }
+}
+
+}  // namespace
+
+void ShiftHsl(uint8_t* pixels, std::size_t count, HslShift shift) {
+  const Shift<double> fractions{shift.hue / 360.0, shift.saturation / 100.0,
+                                shift.lightness / 100.0};
+  // Beyond a turn the hue may leave the circle, where the steps are not
+  // continuous.
+  if (shift.hue >= -360 && shift.hue <= 360)
+    RunVectorClones<ShiftQuickly>(pixels, count, fractions);
+  else
+    RunVectorClones<ShiftExactly>(pixels, count, fractions);
+}
+
+}  // namespace pictavo
