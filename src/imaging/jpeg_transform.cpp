@@ -107,9 +107,11 @@ class Transformer {
   // Refuses what is not a JPEG file, or a picture too large to hold: the
   // transform holds every coefficient of the picture in memory.
   void CheckHeader(const JpegData& jpeg) {
+    // TurboJPEG gives an empty file no message of its own ("No error").
+    if (jpeg.Size() == 0) throw Error("JPEG: not a JPEG file (the file is empty)");
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (jpeg.Size() == 0 || tjDecompressHeader3(handle_, jpeg.Data(), jpeg.Size(), &width, &height,
-                                                &subsampling, &colorspace) != 0)
+    if (tjDecompressHeader3(handle_, jpeg.Data(), jpeg.Size(), &width, &height, &subsampling,
+                            &colorspace) != 0)
       Fail("not a JPEG file");
     CheckPictureSize(width, height);
   }

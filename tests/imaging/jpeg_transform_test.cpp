@@ -176,6 +176,18 @@ TEST_F(JpegTransformTest, FailedTransformLeavesTheDestinationUntouched) {
   EXPECT_EQ(dir_.Files(), (std::vector<std::string>{"bad.jpg", "out.jpg", "photo.jpg"}));
 }
 
+TEST_F(JpegTransformTest, EmptyFileIsNamedAsSuch) {
+  const std::string empty = dir_ / "empty.jpg";
+  WriteFile(empty, "");
+  try {
+    TransformJpeg(empty, dir_ / "out.jpg", JpegTransform::Rotate90);
+    FAIL() << "transformed an empty file";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "JPEG: not a JPEG file (the file is empty)");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.jpg"));
+}
+
 TEST_F(JpegTransformTest, HugeDeclaredSizeIsRefusedBeforeDecoding) {
   try {
     TransformJpeg(DataFile("malformed/issue205.jpg"), dir_ / "out.jpg", JpegTransform::Rotate90);
