@@ -276,12 +276,11 @@ PICTAVO_VECTOR_BODY void ShiftQuickly(uint8_t* pixels, std::size_t count, Shift<
   constexpr std::size_t kChunk = 256;
   alignas(64) float reds[kChunk], greens[kChunk], blues[kChunk];
   alignas(64) float nearness[kChunk];
-  uint8_t original[3 * kChunk], doubtful[3 * kChunk];
+  uint8_t doubtful[3 * kChunk];
   uint16_t doubtfulAt[kChunk];
   for (std::size_t done = 0; done < count; done += kChunk) {
     const std::size_t n = std::min(kChunk, count - done);
     uint8_t* p = pixels + 3 * done;
-    std::memcpy(original, p, 3 * n);
     SplitLevels(p, n, reds, greens, blues);
     // The lanes past the last pixel take black, and are not written back.
     const std::size_t whole = (n + kFloatLanes - 1) / kFloatLanes * kFloatLanes;
@@ -289,15 +288,16 @@ PICTAVO_VECTOR_BODY void ShiftQuickly(uint8_t* pixels, std::size_t count, Shift<
     std::fill(greens + n, greens + whole, 0.0f);
     std::fill(blues + n, blues + whole, 0.0f);
     ShiftFloatLanes(reds, greens, blues, nearness, whole, single);
-    JoinLevels(reds, greens, blues, n, p);
     std::size_t doubts = 0;
     for (std::size_t i = 0; i < n; ++i) {
       doubtfulAt[doubts] = static_cast<uint16_t>(i);
       doubts += nearness[i] < kUnsure * kUnsure;
     }
-    if (doubts == 0) continue;
+    // The unsure pixels' levels, before the sure ones are written over them.
     for (std::size_t k = 0; k < doubts; ++k)
-      std::memcpy(doubtful + 3 * k, original + 3 * doubtfulAt[k], 3);
+      std::memcpy(doubtful + 3 * k, p + 3 * doubtfulAt[k], 3);
+    JoinLevels(reds, greens, blues, n, p);
+    if (doubts == 0) continue;
     ShiftExactly(doubtful, doubts, shift);
     for (std::size_t k = 0; k < doubts; ++k)
       std::memcpy(p + 3 * doubtfulAt[k], doubtful + 3 * k, 3);
