@@ -120,10 +120,15 @@ struct LevelFractions {
   }
 };
 
+const LevelFractions& Fractions() {
+  static const LevelFractions fractions;
+  return fractions;
+}
+
 PICTAVO_VECTOR_BODY void SplitChannels(const uint8_t* __restrict pixels, std::size_t count,
                                        double* __restrict reds, double* __restrict greens,
                                        double* __restrict blues) {
-  static const LevelFractions fractions;
+  const LevelFractions& fractions = Fractions();
   for (std::size_t i = 0; i < count; ++i) {
     blues[i] = fractions.of[pixels[3 * i]];
     greens[i] = fractions.of[pixels[3 * i + 1]];
@@ -135,6 +140,16 @@ PICTAVO_VECTOR_BODY void SplitChannels(const uint8_t* __restrict pixels, std::si
 // limited to 0..255 is the same.
 PICTAVO_VECTOR_BODY uint8_t LevelByte(double v) {
   return static_cast<uint8_t>(std::min(std::max(std::nearbyint(v), 0.0), 255.0));
+}
+
+// The level of every channel of a pixel left without saturation, from its
+// largest and smallest channel: the double lanes' own steps, one pixel.
+inline uint8_t UnsaturatedByte(int largest, int smallest, double lightnessShift) {
+  const LevelFractions& fractions = Fractions();
+  double l = (fractions.of[largest] + fractions.of[smallest]) / 2;
+  l += lightnessShift;
+  l = l < 0.0 ? 0.0 : (1.0 < l ? 1.0 : l);
+  return LevelByte(l * 255);
 }
 
 PICTAVO_VECTOR_BODY void JoinChannels(const double* __restrict reds,
@@ -179,6 +194,11 @@ using Ints = int32_t __attribute__((vector_size(kFloatLanes * sizeof(int32_t))))
 // single-precision steps can make.
 constexpr float kUnsure = 1.0f / 128;
 
+// How far below 0 a single-precision shifted saturation must lie for the
+// double one to lie below 0 too: many times its largest error (a few parts
+// in 10^7).
+constexpr float kSurelyBelow = 1e-4f;
+
 PICTAVO_VECTOR_BODY Floats LoadFloats(const float* p) {
   Floats v;
   std::memcpy(&v, p, sizeof v);
@@ -198,12 +218,14 @@ PICTAVO_VECTOR_BODY Floats Least(Floats a, Floats b) { return a < b ? a : b; }
 
 // Channels of pixels, each as its integer level on the way in and as the new
 // level (before rounding) on the way out, with `nearness` the square of the
-// distance of the pixel's level nearest to a rounding boundary; `count` a
+// distance of the pixel's level nearest to a rounding boundary and
+// `saturations` the shifted saturation before its limits; `count` a
 // multiple of kFloatLanes. The steps are the double lanes', from the integer levels:
 // lightness (max + min) / 510, saturation and hue from integer differences.
 PICTAVO_VECTOR_BODY void ShiftFloatLanes(float* __restrict reds, float* __restrict greens,
                                          float* __restrict blues, float* __restrict nearness,
-                                         std::size_t count, Shift<float> shift) {
+                                         float* __restrict saturations, std::size_t count,
+                                         Shift<float> shift) {
   const Floats one = Floats{} + 1;
   for (std::size_t i = 0; i < count; i += kFloatLanes) {
     const Floats r = LoadFloats(reds + i), g = LoadFloats(greens + i), b = LoadFloats(blues + i);
@@ -223,6 +245,7 @@ PICTAVO_VECTOR_BODY void ShiftFloatLanes(float* __restrict reds, float* __restri
     h += shift.hue;
     s += shift.saturation;
     l += shift.lightness;
+    StoreFloats(saturations + i, s);
 
     h = WrapHue(h);
     s = Limit01(s);
@@ -275,9 +298,9 @@ PICTAVO_VECTOR_BODY void ShiftQuickly(uint8_t* pixels, std::size_t count, Shift<
                             static_cast<float>(shift.lightness)};
   constexpr std::size_t kChunk = 256;
   alignas(64) float reds[kChunk], greens[kChunk], blues[kChunk];
-  alignas(64) float nearness[kChunk];
-  uint8_t doubtful[3 * kChunk];
-  uint16_t doubtfulAt[kChunk];
+  alignas(64) float nearness[kChunk], saturations[kChunk];
+  uint8_t doubtful[3 * kChunk], unsaturatedLevel[kChunk];
+  uint16_t unsureAt[kChunk], doubtfulAt[kChunk], unsaturatedAt[kChunk];
   for (std::size_t done = 0; done < count; done += kChunk) {
     const std::size_t n = std::min(kChunk, count - done);
     uint8_t* p = pixels + 3 * done;
@@ -287,16 +310,34 @@ PICTAVO_VECTOR_BODY void ShiftQuickly(uint8_t* pixels, std::size_t count, Shift<
     std::fill(reds + n, reds + whole, 0.0f);
     std::fill(greens + n, greens + whole, 0.0f);
     std::fill(blues + n, blues + whole, 0.0f);
-    ShiftFloatLanes(reds, greens, blues, nearness, whole, single);
-    std::size_t doubts = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      doubtfulAt[doubts] = static_cast<uint16_t>(i);
-      doubts += nearness[i] < kUnsure * kUnsure;
-    }
+    ShiftFloatLanes(reds, greens, blues, nearness, saturations, whole, single);
     // The unsure pixels' levels, before the sure ones are written over them.
-    for (std::size_t k = 0; k < doubts; ++k)
-      std::memcpy(doubtful + 3 * k, p + 3 * doubtfulAt[k], 3);
+    // A pixel left surely without saturation (a grey one, or one whose
+    // shifted saturation lies clearly below 0 in single precision, hence in
+    // doubles) has the double lanes' lightness in every channel, worked out
+    // here; the others go through the double lanes.
+    std::size_t unsure = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      unsureAt[unsure] = static_cast<uint16_t>(i);
+      unsure += nearness[i] < kUnsure * kUnsure;
+    }
+    std::size_t doubts = 0, unsaturated = 0;
+    for (std::size_t k = 0; k < unsure; ++k) {
+      const std::size_t i = unsureAt[k];
+      const uint8_t* level = p + 3 * i;
+      const int largest = std::max({level[0], level[1], level[2]});
+      const int smallest = std::min({level[0], level[1], level[2]});
+      if (largest == smallest ? shift.saturation <= 0 : saturations[i] < -kSurelyBelow) {
+        unsaturatedAt[unsaturated] = static_cast<uint16_t>(i);
+        unsaturatedLevel[unsaturated++] = UnsaturatedByte(largest, smallest, shift.lightness);
+      } else {
+        std::memcpy(doubtful + 3 * doubts, level, 3);
+        doubtfulAt[doubts++] = static_cast<uint16_t>(i);
+      }
+    }
     JoinLevels(reds, greens, blues, n, p);
+    for (std::size_t k = 0; k < unsaturated; ++k)
+      std::memset(p + 3 * unsaturatedAt[k], unsaturatedLevel[k], 3);
     if (doubts == 0) continue;
     ShiftExactly(doubtful, doubts, shift);
     for (std::size_t k = 0; k < doubts; ++k)
