@@ -125,16 +125,48 @@ const LevelFractions& Fractions() {
   return fractions;
 }
 
-PICTAVO_VECTOR_BODY void SplitChannels(const uint8_t* __restrict pixels, std::size_t count,
-                                       double* __restrict reds, double* __restrict greens,
-                                       double* __restrict blues) {
-  const LevelFractions& fractions = Fractions();
-  for (std::size_t i = 0; i < count; ++i) {
-    blues[i] = fractions.of[pixels[3 * i]];
-    greens[i] = fractions.of[pixels[3 * i + 1]];
-    reds[i] = fractions.of[pixels[3 * i + 2]];
+// The channels of up to kChunk pixels, one array a channel, as the lanes
+// of type T read them: few enough to stay in the fastest cache.
+constexpr std::size_t kChunk = 256;
+
+template <typename T>
+struct Channels {
+  alignas(64) T reds[kChunk], greens[kChunk], blues[kChunk];
+
+  // Each byte of `count` pixels through `level`; the lanes past the last
+  // pixel, up to a multiple of `lanes`, take black (and are not written
+  // back). Returns that multiple.
+  template <typename Level>
+  PICTAVO_VECTOR_BODY std::size_t Split(const uint8_t* __restrict pixels, std::size_t count,
+                                        std::size_t lanes, Level level) {
+    for (std::size_t i = 0; i < count; ++i) {
+      blues[i] = level(pixels[3 * i]);
+      greens[i] = level(pixels[3 * i + 1]);
+      reds[i] = level(pixels[3 * i + 2]);
+    }
+    const std::size_t whole = (count + lanes - 1) / lanes * lanes;
+    std::fill(reds + count, reds + whole, T{});
+    std::fill(greens + count, greens + whole, T{});
+    std::fill(blues + count, blues + whole, T{});
+    return whole;
   }
-}
+
+  // The levels of `count` pixels rounded to bytes by kRound.
+  template <auto kRound>
+  PICTAVO_VECTOR_BODY void Join(std::size_t count, uint8_t* __restrict pixels) const {
+    for (std::size_t i = 0; i < count; ++i) {
+      pixels[3 * i] = kRound(blues[i]);
+      pixels[3 * i + 1] = kRound(greens[i]);
+      pixels[3 * i + 2] = kRound(reds[i]);
+    }
+  }
+};
+
+// A byte as level / 255, from the table.
+struct FractionOfLevel {
+  const double* of = Fractions().of;
+  [[gnu::always_inline]] double operator()(uint8_t v) const { return of[v]; }
+};
 
 // RoundClampByte of each level; the levels are never NaN, so a rounding
 // limited to 0..255 is the same.
@@ -152,33 +184,16 @@ inline uint8_t UnsaturatedByte(int largest, int smallest, double lightnessShift)
   return LevelByte(l * 255);
 }
 
-PICTAVO_VECTOR_BODY void JoinChannels(const double* __restrict reds,
-                                      const double* __restrict greens,
-                                      const double* __restrict blues, std::size_t count,
-                                      uint8_t* __restrict pixels) {
-  for (std::size_t i = 0; i < count; ++i) {
-    pixels[3 * i] = LevelByte(blues[i]);
-    pixels[3 * i + 1] = LevelByte(greens[i]);
-    pixels[3 * i + 2] = LevelByte(reds[i]);
-  }
-}
-
 // The shift of `count` pixels, a few hundred at a time through channel
 // arrays in the fastest cache.
 PICTAVO_VECTOR_BODY void ShiftExactly(uint8_t* pixels, std::size_t count, Shift<double> shift) {
-  constexpr std::size_t kChunk = 256;
-  alignas(64) double reds[kChunk], greens[kChunk], blues[kChunk];
+  Channels<double> chunk;
   for (std::size_t done = 0; done < count; done += kChunk) {
     const std::size_t n = std::min(kChunk, count - done);
     uint8_t* p = pixels + 3 * done;
-    SplitChannels(p, n, reds, greens, blues);
-    // The lanes past the last pixel take black, and are not written back.
-    const std::size_t whole = (n + kLanes - 1) / kLanes * kLanes;
-    std::fill(reds + n, reds + whole, 0.0);
-    std::fill(greens + n, greens + whole, 0.0);
-    std::fill(blues + n, blues + whole, 0.0);
-    ShiftHslLanes(reds, greens, blues, whole, shift);
-    JoinChannels(reds, greens, blues, n, p);
+    const std::size_t lanes = chunk.Split(p, n, kLanes, FractionOfLevel{});
+    ShiftHslLanes(chunk.reds, chunk.greens, chunk.blues, lanes, shift);
+    chunk.Join<LevelByte>(n, p);
   }
 }
 
@@ -264,30 +279,10 @@ PICTAVO_VECTOR_BODY void ShiftFloatLanes(float* __restrict reds, float* __restri
   }
 }
 
-PICTAVO_VECTOR_BODY void SplitLevels(const uint8_t* __restrict pixels, std::size_t count,
-                                     float* __restrict reds, float* __restrict greens,
-                                     float* __restrict blues) {
-  for (std::size_t i = 0; i < count; ++i) {
-    blues[i] = pixels[3 * i];
-    greens[i] = pixels[3 * i + 1];
-    reds[i] = pixels[3 * i + 2];
-  }
-}
-
 // The rounded level, where it is sure: no tie can occur, and a level lies
 // within a little of 0..255.
 PICTAVO_VECTOR_BODY uint8_t SureByte(float v) {
   return static_cast<uint8_t>(std::clamp(static_cast<int>(v + 0.5f), 0, 255));
-}
-
-PICTAVO_VECTOR_BODY void JoinLevels(const float* __restrict reds, const float* __restrict greens,
-                                    const float* __restrict blues, std::size_t count,
-                                    uint8_t* __restrict pixels) {
-  for (std::size_t i = 0; i < count; ++i) {
-    pixels[3 * i] = SureByte(blues[i]);
-    pixels[3 * i + 1] = SureByte(greens[i]);
-    pixels[3 * i + 2] = SureByte(reds[i]);
-  }
 }
 
 // The shift of `count` pixels a few hundred at a time: the single-precision
@@ -296,21 +291,16 @@ PICTAVO_VECTOR_BODY void JoinLevels(const float* __restrict reds, const float* _
 PICTAVO_VECTOR_BODY void ShiftQuickly(uint8_t* pixels, std::size_t count, Shift<double> shift) {
   const Shift<float> single{static_cast<float>(shift.hue), static_cast<float>(shift.saturation),
                             static_cast<float>(shift.lightness)};
-  constexpr std::size_t kChunk = 256;
-  alignas(64) float reds[kChunk], greens[kChunk], blues[kChunk];
+  Channels<float> chunk;
   alignas(64) float nearness[kChunk], saturations[kChunk];
   uint8_t doubtful[3 * kChunk], unsaturatedLevel[kChunk];
   uint16_t unsureAt[kChunk], doubtfulAt[kChunk], unsaturatedAt[kChunk];
   for (std::size_t done = 0; done < count; done += kChunk) {
     const std::size_t n = std::min(kChunk, count - done);
     uint8_t* p = pixels + 3 * done;
-    SplitLevels(p, n, reds, greens, blues);
-    // The lanes past the last pixel take black, and are not written back.
-    const std::size_t whole = (n + kFloatLanes - 1) / kFloatLanes * kFloatLanes;
-    std::fill(reds + n, reds + whole, 0.0f);
-    std::fill(greens + n, greens + whole, 0.0f);
-    std::fill(blues + n, blues + whole, 0.0f);
-    ShiftFloatLanes(reds, greens, blues, nearness, saturations, whole, single);
+    const std::size_t lanes =
+        chunk.Split(p, n, kFloatLanes, [](uint8_t v) { return static_cast<float>(v); });
+    ShiftFloatLanes(chunk.reds, chunk.greens, chunk.blues, nearness, saturations, lanes, single);
     // The unsure pixels' levels, before the sure ones are written over them.
     // A pixel left surely without saturation (a grey one, or one whose
     // shifted saturation lies clearly below 0 in single precision, hence in
@@ -335,7 +325,7 @@ PICTAVO_VECTOR_BODY void ShiftQuickly(uint8_t* pixels, std::size_t count, Shift<
         doubtfulAt[doubts++] = static_cast<uint16_t>(i);
       }
     }
-    JoinLevels(reds, greens, blues, n, p);
+    chunk.Join<SureByte>(n, p);
     for (std::size_t k = 0; k < unsaturated; ++k)
       std::memset(p + 3 * unsaturatedAt[k], unsaturatedLevel[k], 3);
     if (doubts == 0) continue;
