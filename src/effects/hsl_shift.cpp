@@ -68,6 +68,35 @@ struct Shift {
   T hue, saturation, lightness;
 };
 
+// The levels of red, green and blue (0..255, before rounding) after the
+// shift, with the shifted saturation before its limits.
+template <typename V>
+struct ShiftedLevels {
+  V red, green, blue, saturation;
+};
+
+// The rule's steps from a hue in 0..1 give or take a turn, a saturation and
+// a lightness: shifted, brought into their ranges and turned back into
+// channels, the same operations in the same order for doubles and floats.
+template <typename V, typename T>
+PICTAVO_VECTOR_BODY ShiftedLevels<V> ShiftedFromHsl(V h, V s, V l, Shift<T> shift) {
+  h = h < 0 ? h + 1 : h;
+  h += shift.hue;
+  s += shift.saturation;
+  l += shift.lightness;
+  const V shiftedSaturation = s;
+
+  h = WrapHue(h);
+  s = Limit01(s);
+  l = Limit01(l);
+  const V m2 = l <= T{0.5} ? l * (1 + s) : l + s - l * s;
+  const V m1 = 2 * l - m2;
+  const auto coloured = s != 0;
+  return {(coloured ? HueToChannel(m1, m2, h + T{1} / 3) : l) * 255,
+          (coloured ? HueToChannel(m1, m2, h) : l) * 255,
+          (coloured ? HueToChannel(m1, m2, h - T{1} / 3) : l) * 255, shiftedSaturation};
+}
+
 PICTAVO_VECTOR_BODY Lanes LoadLanes(const double* p) {
   Lanes v;
   std::memcpy(&v, p, sizeof v);
@@ -90,24 +119,14 @@ PICTAVO_VECTOR_BODY void ShiftHslLanes(double* __restrict reds, double* __restri
     Lanes l = (mx + mn) / 2;
     const Lanes delta = mx - mn;
     Lanes s = delta / (grey ? one : (l < 0.5 ? mx + mn : 2 - mx - mn));
-    // On a tie red wins, then blue.
+    // On a tie red wins, then green.
     const LaneMask redMax = mx == r, blueMax = ~redMax & (mx != g);
     const Lanes sixths = (redMax ? g - b : (blueMax ? r - g : b - r)) / (grey ? one : delta);
     Lanes h = (redMax ? sixths : sixths + (blueMax ? one * 4 : one * 2)) / 6;
-    h = h < 0 ? h + 1 : h;
-    h += shift.hue;
-    s += shift.saturation;
-    l += shift.lightness;
-
-    h = WrapHue(h);
-    s = Limit01(s);
-    l = Limit01(l);
-    const Lanes m2 = l <= 0.5 ? l * (1 + s) : l + s - l * s;
-    const Lanes m1 = 2 * l - m2;
-    const LaneMask coloured = s != 0;
-    StoreLanes(reds + i, (coloured ? HueToChannel(m1, m2, h + 1.0 / 3) : l) * 255);
-    StoreLanes(greens + i, (coloured ? HueToChannel(m1, m2, h) : l) * 255);
-    StoreLanes(blues + i, (coloured ? HueToChannel(m1, m2, h - 1.0 / 3) : l) * 255);
+    const ShiftedLevels<Lanes> levels = ShiftedFromHsl(h, s, l, shift);
+    StoreLanes(reds + i, levels.red);
+    StoreLanes(greens + i, levels.green);
+    StoreLanes(blues + i, levels.blue);
   }
 }
 
@@ -256,26 +275,13 @@ PICTAVO_VECTOR_BODY void ShiftFloatLanes(float* __restrict reds, float* __restri
     const Floats sector = mx == r ? Floats{} : (mx == g ? one * 2 : one * 4);
     const Floats sixths = rising / (grey ? one : delta);
     Floats h = (sixths + sector) * (1.0f / 6);
-    h = h < 0 ? h + 1 : h;
-    h += shift.hue;
-    s += shift.saturation;
-    l += shift.lightness;
-    StoreFloats(saturations + i, s);
-
-    h = WrapHue(h);
-    s = Limit01(s);
-    l = Limit01(l);
-    const Floats m2 = l <= 0.5f ? l * (1 + s) : l + s - l * s;
-    const Floats m1 = 2 * l - m2;
-    const FloatMask coloured = s != 0;
-    const Floats red = (coloured ? HueToChannel(m1, m2, h + 1.0f / 3) : l) * 255;
-    const Floats green = (coloured ? HueToChannel(m1, m2, h) : l) * 255;
-    const Floats blue = (coloured ? HueToChannel(m1, m2, h - 1.0f / 3) : l) * 255;
-    StoreFloats(reds + i, red);
-    StoreFloats(greens + i, green);
-    StoreFloats(blues + i, blue);
-    StoreFloats(nearness + i,
-                Least(Least(TieNearness(red), TieNearness(green)), TieNearness(blue)));
+    const ShiftedLevels<Floats> levels = ShiftedFromHsl(h, s, l, shift);
+    StoreFloats(saturations + i, levels.saturation);
+    StoreFloats(reds + i, levels.red);
+    StoreFloats(greens + i, levels.green);
+    StoreFloats(blues + i, levels.blue);
+    StoreFloats(nearness + i, Least(Least(TieNearness(levels.red), TieNearness(levels.green)),
+                                    TieNearness(levels.blue)));
   }
 }
 
