@@ -97,13 +97,29 @@ PICTAVO_VECTOR_BODY ShiftedLevels<V> ShiftedFromHsl(V h, V s, V l, Shift<T> shif
           (coloured ? HueToChannel(m1, m2, h - T{1} / 3) : l) * 255, shiftedSaturation};
 }
 
-PICTAVO_VECTOR_BODY Lanes LoadLanes(const double* p) {
-  Lanes v;
+template <typename V>
+PICTAVO_VECTOR_BODY V LoadLanes(const Element<V>* p) {
+  V v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
-PICTAVO_VECTOR_BODY void StoreLanes(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+template <typename V>
+PICTAVO_VECTOR_BODY void StoreLanes(Element<V>* p, V v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// The largest and the smallest of three channels, lane by lane.
+template <typename V>
+struct Extremes {
+  V largest, smallest;
+};
+
+template <typename V>
+PICTAVO_VECTOR_BODY Extremes<V> ExtremesOf(V r, V g, V b) {
+  const V rg = r < g ? g : r, gr = g < r ? g : r;
+  return {rg < b ? b : rg, b < gr ? b : gr};
+}
 
 // Channels of pixels, each as level / 255 on the way in and as the new level
 // (before rounding) on the way out; `count` a multiple of kLanes.
@@ -112,9 +128,9 @@ PICTAVO_VECTOR_BODY void ShiftHslLanes(double* __restrict reds, double* __restri
                                        Shift<double> shift) {
   const Lanes one = Lanes{} + 1;
   for (std::size_t i = 0; i < count; i += kLanes) {
-    const Lanes r = LoadLanes(reds + i), g = LoadLanes(greens + i), b = LoadLanes(blues + i);
-    const Lanes rg = r < g ? g : r, mx = rg < b ? b : rg;
-    const Lanes gr = g < r ? g : r, mn = b < gr ? b : gr;
+    const Lanes r = LoadLanes<Lanes>(reds + i), g = LoadLanes<Lanes>(greens + i),
+                b = LoadLanes<Lanes>(blues + i);
+    const auto [mx, mn] = ExtremesOf(r, g, b);
     const LaneMask grey = mx == mn;
     Lanes l = (mx + mn) / 2;
     const Lanes delta = mx - mn;
@@ -199,8 +215,7 @@ inline uint8_t UnsaturatedByte(int largest, int smallest, double lightnessShift)
   const LevelFractions& fractions = Fractions();
   double l = (fractions.of[largest] + fractions.of[smallest]) / 2;
   l += lightnessShift;
-  l = l < 0.0 ? 0.0 : (1.0 < l ? 1.0 : l);
-  return LevelByte(l * 255);
+  return LevelByte(Limit01(l) * 255);
 }
 
 // The shift of `count` pixels, a few hundred at a time through channel
@@ -233,14 +248,6 @@ constexpr float kUnsure = 1.0f / 128;
 // in 10^7).
 constexpr float kSurelyBelow = 1e-4f;
 
-PICTAVO_VECTOR_BODY Floats LoadFloats(const float* p) {
-  Floats v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-PICTAVO_VECTOR_BODY void StoreFloats(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
-
 // The square of the distance of each level (0..255) from k + 0.5.
 PICTAVO_VECTOR_BODY Floats TieNearness(Floats level) {
   const Floats whole = __builtin_convertvector(__builtin_convertvector(level, Ints), Floats);
@@ -262,9 +269,9 @@ PICTAVO_VECTOR_BODY void ShiftFloatLanes(float* __restrict reds, float* __restri
                                          Shift<float> shift) {
   const Floats one = Floats{} + 1;
   for (std::size_t i = 0; i < count; i += kFloatLanes) {
-    const Floats r = LoadFloats(reds + i), g = LoadFloats(greens + i), b = LoadFloats(blues + i);
-    const Floats rg = r < g ? g : r, mx = rg < b ? b : rg;
-    const Floats gr = g < r ? g : r, mn = b < gr ? b : gr;
+    const Floats r = LoadLanes<Floats>(reds + i), g = LoadLanes<Floats>(greens + i),
+                 b = LoadLanes<Floats>(blues + i);
+    const auto [mx, mn] = ExtremesOf(r, g, b);
     const FloatMask grey = mx == mn;
     const Floats sum = mx + mn, delta = mx - mn;
     Floats l = sum * (1.0f / 510);
@@ -276,12 +283,12 @@ PICTAVO_VECTOR_BODY void ShiftFloatLanes(float* __restrict reds, float* __restri
     const Floats sixths = rising / (grey ? one : delta);
     Floats h = (sixths + sector) * (1.0f / 6);
     const ShiftedLevels<Floats> levels = ShiftedFromHsl(h, s, l, shift);
-    StoreFloats(saturations + i, levels.saturation);
-    StoreFloats(reds + i, levels.red);
-    StoreFloats(greens + i, levels.green);
-    StoreFloats(blues + i, levels.blue);
-    StoreFloats(nearness + i, Least(Least(TieNearness(levels.red), TieNearness(levels.green)),
-                                    TieNearness(levels.blue)));
+    StoreLanes(saturations + i, levels.saturation);
+    StoreLanes(reds + i, levels.red);
+    StoreLanes(greens + i, levels.green);
+    StoreLanes(blues + i, levels.blue);
+    StoreLanes(nearness + i, Least(Least(TieNearness(levels.red), TieNearness(levels.green)),
+                                   TieNearness(levels.blue)));
   }
 }
 
