@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 6000 x 4000 test photo of the effect benchmarks: smooth shapes with
 // grain, so that its JPEG carries a photo's detail.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of our readers and writers next to plain calls of the same libraries
 // on the same file, in the same run: a 24-megapixel JPEG (goal: at most 10 %
 // more), and 6-megapixel PNG, TIFF and GIF files (goal: within 25 %).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Decoding a 12-megapixel HEIC, AVIF, JPEG XL and WebP file: our reader
 # (bench_decode) against the formats' own decoder tools on the same files in
 # the same run. Both sides are measured in wall time and in CPU time (user +

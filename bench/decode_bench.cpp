@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding today's formats with our readers: one benchmark per file named in
 // $PICTAVO_DECODE_FILES (separated by ":"), timed by the CPU time of the
 // whole process, so that a library's worker threads count.

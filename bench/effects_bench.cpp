@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the Lanczos3 reduction and of the tone passes on a 6000 x 4000
 // photo, next to a plain libjpeg-turbo decode of a JPEG of that size as the
 // yardstick. The argument of each effect benchmark is the number of threads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the blur and the soft shadow on a 6000 x 4000 photo, next to a
 // libjpeg-turbo decode of a JPEG of the same size as the yardstick.
 #include <benchmark/benchmark.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One peer-benchmark job done by pictavo-cli process with the processor file
 # bench/jobs/JOB.dat, its outputs in OUTDIR.
 #   bench/ours-job.sh JOB THREADS OUTDIR INPUT...

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The project's peer table: the seven jobs of bench/jobs/ done by
 # pictavo-cli process, against the libjpeg-turbo floor (decode + encode,
 # measured in the same run) and libvips when it is installed, at one thread

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of the editor's preview of a 24-megapixel JPEG under a resize + text
 // processor: the whole UpdatePreview as the button runs it, and each of its
 // stages apart (the source view's decode and scaling, the ProcessImage run,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The resize row of the peer table alone (bench/peer-table.sh runs all of
 # them), with ImageMagick and GraphicsMagick beside libvips.
 #   bench/process-bench.sh            # about 10 minutes; the corpus is built once

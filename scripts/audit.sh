@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The hostile-user audit of pictavo-cli at full scale: every malformed test
 # file and MUTANTS mutated copies of the real and malformed files (default
 # 5000) through `info` and `apply` (a whole decode and encode) under

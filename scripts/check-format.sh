@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails, naming the files, when a C++ source or header differs from what
 # clang-format makes of it with the root .clang-format.
 # (bench/jlimit.c, a stand-alone C tool in its own style, is left out.)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails, naming file and line, on an include in src/ that points up the layers
 # (ARCHITECTURE.md section 2), a Qt header below the widgets, or a codec
 # library header outside the imaging layer.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the help pages' pictures of the box editor and of a fixed box's
 # settings from the program itself, under Xvfb with openbox, and writes
 # them into resources/help/images; its logs go to $TMPDIR/pictavo-help-logs. The red-eye window's picture comes from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package that building, running and testing Pictavo needs.
 # A quick no-op when all of them are present.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the root .clang-tidy over the sources, or over the
 # files given, with the compile commands of an existing build folder; exits
 # 1 when it finds anything.

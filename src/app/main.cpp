@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo: the desktop program's entry, in the order of start-up.
 #include <QApplication>
 #include <QIcon>

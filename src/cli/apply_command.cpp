@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo-cli apply: one effect over one picture, processed as a box would.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File lists and shards for pictavo-cli process.
 #include "cli/file_list.h"
 

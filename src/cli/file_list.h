@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files of a run from a list, and the shard of them that one of N
 // machines or jobs takes.
 #pragma once

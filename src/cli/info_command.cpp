@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo-cli info: what a picture file holds.
 #include <cstdio>
 #include <string>

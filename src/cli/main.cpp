@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo-cli: the processing engine without a window.
 #include <cstdio>
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo-cli process: a processor file over pictures, as a drop on a box.
 #include <sched.h>
 #include <unistd.h>

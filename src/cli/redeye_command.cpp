@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo-cli redeye: red-eye removal over a picture or an ellipse of it.
 #include <algorithm>
 #include <cstdint>

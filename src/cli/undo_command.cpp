@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo-cli undo: takes back the last run of "process", from the journal
 // and the trash.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format dialog's pages and the table of the keys they carry.
 #include "editor/config_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format dialog: the writer settings of each output format, edited
 // straight in the editor's processor when the user presses OK.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten effect pages of the processor editor. Each builder lays out its
 // page and fills the page's table: one row per key, in writing order, built
 // from the effect's parameter declarations.

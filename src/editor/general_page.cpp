@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The General page of the processor editor: description and output rules,
 // their loading, saving and checks.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help topics: pages under resources/help, opened by the desktop's browser.
 #include "editor/help_topics.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a help topic of the desktop program in the user's browser.
 #pragma once
 

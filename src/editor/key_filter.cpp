@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key filters of the General page's edits.
 #include "editor/key_filter.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A key filter for an edit: refused characters are not entered and a plain
 // message says why. Pasted text is not filtered.
 #pragma once

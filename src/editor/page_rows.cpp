@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row kinds of the editor's page tables.
 #include "editor/page_rows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows that tie one settings bag to the controls of a page: each row
 // names its key and says how the control's value is written into the bag and
 // read back (with the default used when the key is absent). Loading and

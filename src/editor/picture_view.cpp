@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's plain picture view.
 #include "editor/picture_view.h"
 

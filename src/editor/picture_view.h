@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain picture view of the editor's previews: it holds one picture and
 // shows it shrunk to fit (never enlarged), centred, optionally over a
 // chessboard where the picture is transparent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement previews of the Watermark, Text and Shadow pages: where the
 // watermark sits, the text in its box, and the drop shadow on a sample. The
 // places come from the effects' own placement rules and the pictures from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement previews' view with its movable overlay.
 #include "editor/placement_view.h"
 

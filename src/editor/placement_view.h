@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view of a placement preview: a chessboard standing for a transparent
 // picture, with one overlay (the watermark layer or the text box) that the
 // mouse moves and, for the text box, resizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presets: the presets folder with its shipped presets, and the editor's
 // buttons that save its processor as a preset and load one into it.
 #include "editor/presets.h"

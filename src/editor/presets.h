@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presets folder: "presets" in the data folder, holding processor files
 // with the extension ".bps", first filled with the presets the program ships.
 #pragma once

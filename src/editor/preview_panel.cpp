@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's preview: the panel with the sample and its result, the list
 // of samples, drops of pictures on the editor and the large preview window.
 #include <QDir>

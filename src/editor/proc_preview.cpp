@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The large preview window.
 #include "editor/proc_preview.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The large preview window: the sample and the result of the editor's
 // preview side by side, bigger, in a window that stays on top.
 #pragma once

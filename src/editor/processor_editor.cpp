@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor editor's window, its procedure list, the loading and saving
 // of a processor and the OK check.
 #include "editor/processor_editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor editor: the modal window in which a person composes one
 // processor (which procedures run, in which order, with which parameters,
 // and where the results go).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rename pattern identifiers.
 #include "editor/rename_pattern.h"
 

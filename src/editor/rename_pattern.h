@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The identifiers of a rename pattern, as the General page checks and
 // explains them.
 #pragma once

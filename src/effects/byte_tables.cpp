@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lookup tables applied to the bytes of pictures.
 //
 // A table lookup is the same whatever code does it, so the fast path is free

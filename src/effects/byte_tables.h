@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lookup tables applied to the bytes of pictures: one 256-entry table a
 // channel of blue, green, red pixels.
 #pragma once

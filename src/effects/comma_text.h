@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comma-text form that keeps a list of lines in one parameter value
 // (the "Text" key of the text overlay and the editor's memo).
 #pragma once

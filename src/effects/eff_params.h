@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameter bag: an ordered list of text name/value pairs with typed
 // getters that take a default. Keys compare case-insensitively (ASCII) and
 // keep the spelling they were first added with; the bag only grows.

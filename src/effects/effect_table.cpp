@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of the ten effects and its lookup by name.
 #include "effects/effect_table.h"
 

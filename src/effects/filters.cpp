@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filters of the Filter effect and the Filter effect itself.
 #include "effects/filters.h"
 

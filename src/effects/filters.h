@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filters of the Filter effect (blur, sharpen, grey, negative, bump map,
 // emboss, mosaic) as passes over a picture, plus the blur of an 8-bit plane
 // that the soft shadow uses.

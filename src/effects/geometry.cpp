@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Geometric pixel operations and the Rotate, Crop and Canvas effects.
 #include "effects/geometry.h"
 

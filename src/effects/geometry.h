@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Geometric pixel operations: rotation, mirroring, crop and canvas size.
 // Each acts on the picture and, where present, its alpha plane; an empty
 // picture is left as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HSL shift. Exact results come from the rule's own doubles; most pixels
 // take a faster way first: the same steps in single precision, sixteen
 // pixels at a time, from the integer levels. Every step is continuous in its

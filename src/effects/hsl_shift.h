@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shift of hue, saturation and lightness of pixels: each pixel turned
 // into hue, saturation and lightness, shifted, and turned back, in doubles.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Detection of the processor's vector instructions and the cap on them.
 #include "effects/instruction_set.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one choice of vector instructions for the pixel loops: which set the
 // processor has, and a cap that tests use to run the narrower paths.
 #pragma once

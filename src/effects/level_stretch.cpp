@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic level stretch. A stretch reads only the two ends of a
 // histogram, the levels holding the darkest and the brightest 0.1% of the
 // pixels. So the picture is counted in two steps: a sample of rows in

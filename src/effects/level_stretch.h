@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic level stretch fitted to an area: the levels of each channel
 // that become 0 and 255, read from the area's histogram.
 #pragma once

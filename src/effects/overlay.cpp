@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watermark and drop-shadow effects and the operations behind them.
 #include "effects/overlay.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Overlays that give the picture transparency: the watermark layer and its
 // merge into the image, the soft drop shadow, and the nine position names
 // that place a watermark or a text box.

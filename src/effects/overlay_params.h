@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parameters of the overlay effects "WaterMark" and "Shadow", and the
 // position choice they share with the text overlay.
 #pragma once

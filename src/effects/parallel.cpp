@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Row bands across cores.
 #include "effects/parallel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Row bands across cores for pixel passes whose rows are independent of each
 // other, so that the result is the same whatever the number of threads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking up parameter declarations and reading their page defaults.
 #include "effects/param_decl.h"
 

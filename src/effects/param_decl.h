@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One row per effect parameter: its key, kind, the editor page's default and
 // range. The effects read their bags through these rows, and everything else
 // that names a key (processor setters, the lossless path, the boxes, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The area a per-pixel pass runs over.
 #include "effects/processing_area.h"
 

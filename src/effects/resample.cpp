@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter table, the target size rules of Resample and the nearest sample.
 #include "effects/resample.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rescaling of pictures with the twelve filters of the Resize effect.
 #pragma once
 

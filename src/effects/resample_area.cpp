@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filters 10 and 11: area means. Each destination pixel covers a rectangle
 // of source positions; both axes are cut into pieces at every source and
 // destination boundary, and the pixel is the truncated mean of its pieces'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filters 1 to 8: separable filtered rescaling, every row to the new width,
 // then every column to the new height, with integer weights in 1/256 steps.
 //

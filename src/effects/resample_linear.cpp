@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filter 9, fast linear: rows first, then columns. An enlarged axis
 // interpolates between two neighbours with fractions in 1/131072 steps; a
 // reduced or kept axis takes the integer mean of a run of source samples.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resampling methods behind the filter table, one file each: each gives
 // the two passes of its method for one shape.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every resampling method as two passes over rows, so that the same
 // arithmetic serves a whole picture in memory and a picture streamed from
 // its file in bands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte-product row pass: the transposition into quads and the sums, for
 // AVX2 (pairs summed in 16 bits, then in 32) and for AVX-512 with VNNI
 // (four products summed straight into 32 bits).

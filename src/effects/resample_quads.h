@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The row pass of the filtered rescaling with byte products: four taps of
 // a lane side by side, multiplied as unsigned samples by signed 8-bit
 // weights and summed into 32 bits. Exact, so it gives the integer sums of

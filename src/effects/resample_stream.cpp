@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The streaming driver of the resampling passes: source rows come in bands,
 // go through the row pass at once, and wait in a window only until the last
 // target row that reads them is made.

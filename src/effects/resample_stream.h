@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rescaling a picture while it is read, band by band, without holding it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Resize effect: exactly, fitted inside a box, or filling a box with the
 // overflow cut off centred.
 #include <algorithm>

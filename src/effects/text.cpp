@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text objects and the Text effect: fonts through fontconfig and FreeType,
 // the layout in the box, the drawing at twice the size and its reduction.
 #include "effects/text.h"

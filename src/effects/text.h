@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text objects: the font behind them, their layout in the text box, and
 // their drawing into the picture at twice its size with monochrome glyphs,
 // reduced with the triangle filter.

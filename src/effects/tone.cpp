@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tone and colour passes, and the BC and Color effects.
 #include "effects/tone.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tone and colour passes, and the BC and Color effects built on them. Every
 // pass works in place over the processing area of the view
 // (processing_area.h); the arguments are the already scaled values.

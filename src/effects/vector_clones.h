@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel loops compiled for several instruction sets, the one that
 // ChosenInstructions() allows picked at run time. Only loops whose result
 // cannot depend on the instruction set belong here: whole numbers, or exact

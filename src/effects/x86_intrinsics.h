@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The x86 vector intrinsics, for the pixel loops with hand-written vector
 // paths. GCC 12 warns about the undefined vectors inside its own AVX-512
 // helpers, wherever they are inlined; the warning is silenced for them only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state a box shares with its runs.
 #include "engine/box_state.h"
 

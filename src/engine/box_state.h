@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the runs on one box share with the box: its bar's values (the tag is
 // the box's cancel flag) and its error lines. The box's widgets draw this
 // state and runs hold it, never the widgets, so a box can be freed while its

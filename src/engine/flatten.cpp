@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compositing of the alpha plane over the background.
 #include "engine/flatten.h"
 

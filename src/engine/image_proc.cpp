@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image procedures and their fixed list.
 #include "engine/image_proc.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image procedures: one effect bound to its bag, enabled flag and run
 // order, and the fixed list of the ten that every processor has.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The writer parameters that a processor's settings bags give per format.
 #include "engine/output_formats.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output formats a processor can write, and the writer parameters each
 // format's settings bag gives. The rows come from the codec table.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output file naming.
 #include "engine/output_naming.h"
 

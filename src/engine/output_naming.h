@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output file naming: base names, folder-name checks and the sub-path of
 // the "<SrcFolder>" rule. The rename pattern lives with TProcessor.
 #pragma once

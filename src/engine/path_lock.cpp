@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Process-wide locks on output paths.
 #include "engine/path_lock.h"
 

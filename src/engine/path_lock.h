@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process-wide lock on an output path, held while a run writes it, so
 // that two runs never write one file at once.
 #pragma once

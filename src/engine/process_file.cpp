@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processing one file: output path, the general and the lossless paths,
 // the overwrite question, kept dates and the removal of replaced sources.
 #include <cerrno>

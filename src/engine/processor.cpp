@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor's defaults, its file and the setters of the fixed boxes.
 #include "engine/processor.h"
 

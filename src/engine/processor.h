@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor: one box's complete processing definition (procedures,
 // output rules, writer settings) and its INI file.
 #pragma once

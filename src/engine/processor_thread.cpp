@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run: the worker loop over the dropped files, its progress steps, the
 // cancel flag and the error lines handed back at the end; and the record of
 // the runs not yet joined, so that the program can end them when it ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run: one processor over a list of dropped files in a worker thread. The
 // run owns its state (the processor, the files, its cancel flag, the error
 // lines of each file) and reaches the box only through the shared state and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run sees of the user interface: the box's progress bar, its error
 // list, the overwrite question and a synchronous call into the
 // user-interface thread. Runs hold none of these as widgets: the desktop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of runs: one line a record, fields percent-encoded and apart
 // by tabs, each line led by its run's id:
 //   ID run BOX TIME / ID out PATH STAMP / ID trash ORIGINAL FILE INFO

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of runs in the data folder ("RunJournal.txt"): for each run
 // that wrote something, the box it ran on, when, each output written and each
 // original put in the trash, so that the run can be taken back. The journal

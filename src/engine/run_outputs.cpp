@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide table of outputs written by the runs under way.
 #include "engine/run_outputs.h"
 

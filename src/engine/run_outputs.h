@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outputs a run has written, claimed for the whole process so that no
 // run replaces a file that it or another run still going on has written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking back a run from the journal.
 #include "engine/run_undo.h"
 

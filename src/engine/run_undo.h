@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Taking back a run from the journal: its outputs are removed and its
 // originals come back from the trash. An output changed since the run (the
 // user edited it) is left alone, and the original then comes back beside it

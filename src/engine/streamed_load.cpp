@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the first picture of a run, streamed into a first Resize.
 #include "engine/streamed_load.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture a processor starts from, read so that a first Resize needs
 // no more than a few rows of the source at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AVIF reading through libavif (dav1d underneath where Debian builds it):
 // the primary image or a sequence's first frame, with its alpha, EXIF, XMP
 // and ICC profile, converted by libavif (libyuv where it can) straight into

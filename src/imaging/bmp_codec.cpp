@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP reading (1, 2, 4, 8, 16, 24, 32 bits, bit fields, RLE4, RLE8, OS/2 and
 // Windows headers, bottom-up and top-down) and writing (1, 4, 8, 24 bits,
 // RLE4, RLE8).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-format readers and writers that the rows of the codec table name.
 // A reader fills `info` and returns the picture; a writer writes exactly the
 // path it is given (SaveImageFile hands it a temporary file and renames it

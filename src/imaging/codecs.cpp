@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding rows of the codec table.
 #include "imaging/codecs.h"
 

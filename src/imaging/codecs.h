@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture formats: one row a format, after OpenImageIO's plugin table.
 // Everything that lists formats reads this table: the choice of a reader by
 // content and extension, the choice of a writer by extension, the

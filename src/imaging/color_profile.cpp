@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ICC profiles through lcms2.
 #include "imaging/color_profile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ICC profiles through lcms2: what a profile is called, whether it is
 // sRGB, and the one place where pixels change for colour reasons: a
 // picture bound for a format that holds no profile is converted to sRGB.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Resolution of system colours to concrete colours.
 #include "imaging/colors.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours are 32-bit integers 0x00BBGGRR (red in the low byte); a top byte
 // of 0x80 names a system colour, resolved to a concrete colour before use.
 #pragma once

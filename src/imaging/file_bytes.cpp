@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounds-checked fields and buffered writing for our own codecs.
 #include "imaging/file_bytes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounds-checked little-endian fields of a file read whole, and buffered
 // writing that reports every failure: the byte plumbing of the BMP and PCX
 // codecs, which are our own code.

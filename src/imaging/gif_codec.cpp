@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GIF reading and writing through giflib: the first frame of a file, its
 // transparent colour as the alpha plane, interlaced or not.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HEIF (HEIC) through libheif: reading the primary image with its alpha,
 // EXIF, XMP and ICC profile; writing AVIF (libheif's AV1 encoder; AVIF is
 // read through libavif, avif_codec.cpp). HEIC is only read: no encoder path

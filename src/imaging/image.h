@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture in memory: W x H pixels, three bytes a pixel in the order
 // blue, green, red, rows from the top, and an optional 8-bit alpha plane
 // (0 transparent, 255 opaque).

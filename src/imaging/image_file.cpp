@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing picture files: choosing the codec.
 #include "imaging/image_file.h"
 

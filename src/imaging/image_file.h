@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing picture files: the reader is chosen by the content's
 // signature, else by extension, the writer by extension, both from the codec
 // table (imaging/codecs.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working view that every effect receives: the picture of the file being
 // processed, its background colour, the layers and text objects that overlay
 // effects place on it and, in the red-eye fixer only, a selection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG 2000 reading (JP2 files and raw codestreams) through OpenJPEG.
 //
 // OpenJPEG reports problems through callbacks and failing return values; the

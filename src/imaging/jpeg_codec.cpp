@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG reading and writing through libjpeg-turbo.
 //
 // libjpeg reports fatal errors through error_exit, which must not return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libjpeg's error handling and the start of a decode, shared by the
 // whole-picture JPEG reader and the row reader.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The JPEG row reader: libjpeg's scanlines handed out band by band.
 #include "imaging/jpeg_rows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a JPEG file in bands of rows, without holding the whole picture.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lossless JPEG rotations and mirrorings: libjpeg's coefficients moved block
 // by block as the encoder asks for them, TurboJPEG's tjTransform for the rare
 // layouts that path does not take.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lossless JPEG transforms: quarter turns and mirrors of the coded blocks,
 // edge blocks that cannot move trimmed, every marker copied.
 #pragma once

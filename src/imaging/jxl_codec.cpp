@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG XL reading and writing through libjxl: the first frame with its
 // alpha, the colour profile of the decoded pixels, and the "Exif" and
 // "xml " boxes of the container.

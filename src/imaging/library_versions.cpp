@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The versions of the picture libraries, from the libraries themselves
 // where they say it at run time, else from their headers.
 #include "imaging/library_versions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Metadata through exiv2: reading, writing into the formats it knows, and
 // rewriting an EXIF block after processing. exiv2 reports by exceptions
 // (and logs warnings, which are muted); every failure here drops the block

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The metadata a picture file carries besides its pixels (EXIF, XMP, IPTC,
 // ICC profile), read and written through exiv2 for the formats it knows,
 // and the EXIF updates after processing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight orientations as 2x2 matrices on pixel coordinates (x right,
 // y down), where composing is multiplying.
 #include "imaging/orientation.h"

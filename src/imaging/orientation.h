@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EXIF orientation tags as the eight turns and mirrors of a picture, and
 // how a tag changes when the pixels themselves are turned or mirrored.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palette reduction: the exact palette of a picture with few colours, else a
 // median cut with Floyd-Steinberg error diffusion.
 #include "imaging/palette.h"

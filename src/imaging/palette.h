@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reduction of a true-colour picture to a palette of at most 256 colours,
 // shared by the GIF, BMP and PCX writers.
 //

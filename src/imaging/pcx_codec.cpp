@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PCX reading (1 bit, 2 to 4 planes of 1 bit, 2 and 4 bits packed, 8 bits
 // with the 256-colour palette, 24 bits as 3 planes; RLE or not) and writing
 // (1, 4 as 4 planes, 8 and 24 bits; RLE or not).

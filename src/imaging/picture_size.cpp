@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one "picture too large" check.
 #include "imaging/picture_size.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ceiling on the pixels of any picture we make, and its one check.
 #pragma once
 

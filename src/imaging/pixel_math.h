@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numeric rules shared by every pixel operation, and the one set of rounding
 // and clamping helpers that carry them out:
 // - Round rounds to the nearest integer, halves to the even neighbour;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A view of one plane of a picture's samples: the colours (3 channels, blue,
 // green, red) or the alpha plane (1 channel), rows from the top without
 // padding. It owns nothing; the picture or buffer it points into does.

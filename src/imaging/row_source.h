@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture read row by row from the top, for passes that never need the
 // whole picture at once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A C stdio file closed on every way out, for the codec libraries that read
 // and write through FILE*.
 #pragma once

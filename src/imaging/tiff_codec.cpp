@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TIFF reading and writing through libtiff.
 //
 // libtiff reports errors through handlers and failing return values, never

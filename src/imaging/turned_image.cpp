@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning and mirroring a whole picture: each row of the result gathered
 // from a row or a column of the source.
 #include "imaging/turned_image.h"

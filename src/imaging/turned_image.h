@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning and mirroring a whole picture by one of the eight orientations,
 // for readers whose container asks the reader to do it (AVIF's irot, imir).
 #pragma once

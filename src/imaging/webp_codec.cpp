@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebP reading and writing through libwebp (decoder, demuxer for the
 // container's metadata and first frame, muxer to add metadata to what the
 // encoder made). An animation is read as its first frame on its canvas.

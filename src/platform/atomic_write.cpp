@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file only by a complete one.
 #include "platform/atomic_write.h"
 

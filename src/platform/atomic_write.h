@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a file only by a complete one: the INI files, the picture
 // writers and the lossless JPEG transforms all write through here.
 #pragma once

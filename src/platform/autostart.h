@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the program with the desktop session: the per-user autostart
 // entry $XDG_CONFIG_HOME/autostart/pictavo.desktop.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File dates through the modification time.
 #include "platform/file_times.h"
 

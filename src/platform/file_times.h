@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File dates. The modification time stands in for the creation time: Linux
 // cannot set a birth time, and reading and writing the same field keeps the
 // kept dates and the date identifiers of renaming in agreement.

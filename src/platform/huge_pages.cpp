@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Huge pages for malloc through the glibc tunable.
 #include "platform/huge_pages.h"
 

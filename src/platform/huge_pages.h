@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Huge pages for the large picture buffers: on machines where the first
 // touch of fresh memory is expensive, a 24-megapixel picture spends as long
 // in page faults as in its decode; 2 MiB pages cut the faults 512-fold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI text files with the private-profile rules, stored atomically.
 #include "platform/ini_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI text files with the private-profile rules the processor and box files
 // rely on: case-insensitive section and key names, values trimmed of blanks
 // with quotes kept, keys in file order, in-place replacement, new keys at the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide memory budget.
 #include "platform/memory_budget.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One memory budget for the pictures of the whole process, shared by the
 // files that runs treat at once: a file that would exceed it waits for
 // others to finish, and one that can never fit fails with a clear message.

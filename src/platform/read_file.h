@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a whole file into memory: the INI files, our own codecs and the
 // lossless JPEG transforms all read through here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy of the program per desktop: an advisory lock on a file named
 // after the lock, which the system drops when the process ends.
 #pragma once

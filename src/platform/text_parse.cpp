@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Case-insensitive names and whole-number texts.
 #include "platform/text_parse.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Case-insensitive names and whole-number texts, as stored settings use them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's trash: choosing the trash of a file's volume, reserving a
 // name by its ".trashinfo", moving or keeping the file, and restoring it.
 #include "platform/trash.h"

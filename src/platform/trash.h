@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's trash (as freedesktop.org lays it out): originals that
 // a run replaces or deletes go there first, so that the file manager's
 // "Restore" and an undo of the run can bring them back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a freedesktop.org trash entry.
 #include "platform/trash_info.h"
 

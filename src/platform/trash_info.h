@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a freedesktop.org trash entry: the ".trashinfo" file with its
 // percent-encoded path and local deletion date, and the percent-encoding
 // that the run journal shares.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user store that stands in for the registry.
 #include "platform/user_store.h"
 

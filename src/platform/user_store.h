@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user store that stands in for the registry: one INI file in the
 // data folder, one section per key path, the registry's value names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The red-eye fixer window.
 #include "redeye/redeye_fixer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The red-eye fixer: an ordinary window that walks through a list of
 // pictures, removes red eyes inside an ellipse drawn with the mouse, undoes
 // steps and saves a picture over the file it came from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About window: the program's name and version, the libraries it is
 // built with and its licence.
 #pragma once

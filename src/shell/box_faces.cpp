@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The faces of the box kinds, built in code in place of template windows.
 // Positions are client coordinates in pixels.
 #include <QCoreApplication>

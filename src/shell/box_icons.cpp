@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small pictures of the boxes, painted in code.
 #include "shell/box_icons.h"
 

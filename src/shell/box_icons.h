@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small pictures of the boxes, painted in code so that the program
 // needs no picture files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kinds of box: one table with everything that differs between them,
 // read by every user (the box file, the faces, the drop handlers).
 #pragma once

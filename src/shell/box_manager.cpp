@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's boxes and the box file "box.dat".
 #include "shell/box_manager.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's boxes (every box of the column but the quick box) and the box
 // file "box.dat" of the settings folder.
 #pragma once

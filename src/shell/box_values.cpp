@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving values between an adjustment box and its processor file.
 #include <QAbstractButton>
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test hook for end-to-end runs.
 #include "shell/e2e_hook.h"
 

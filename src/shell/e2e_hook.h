@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test hook for end-to-end runs: with PICTAVO_E2E set, the program
 // reports on standard output when its window is ready, where its boxes
 // are and which windows and controls it shows. It changes nothing else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole numbers and booleans of the program's own INI files.
 #include "shell/ini_values.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole numbers and booleans of the program's own INI files: integers in
 // decimal or hexadecimal after "0x" or "$", booleans any non-zero integer;
 // a missing key or a value that is no integer gives the default.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The knock of a second start on the running copy.
 #include "shell/instance_wake.h"
 

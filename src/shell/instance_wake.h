@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second start of the program brings the running window back before it
 // ends: the first copy listens on a local socket beside its lock, the
 // second one knocks on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of the desktop program: the setting "Language" resolved
 // against the desktop's locale, and the translators that make tr() speak it.
 #pragma once

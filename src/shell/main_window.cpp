@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its layout, and start-up, show, close and destroy with
 // the settings they restore and store.
 #include "shell/main_window.h"

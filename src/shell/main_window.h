@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the strip with the menu, the column of boxes and the
 // handlers that turn drops into runs.
 #pragma once

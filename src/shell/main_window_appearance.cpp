@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The View and Help menus and the toolbar: themes, opacity, hints, the
 // window items, help, the home page and About; the notices and the way
 // the main window runs its modal dialogs.

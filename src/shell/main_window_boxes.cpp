@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's column of boxes: loading and saving the layout,
 // arranging, removing and clearing boxes.
 #include <QMenu>

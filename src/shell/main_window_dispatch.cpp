@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's drop handlers: a drop on a box becomes a run with the
 // box's bar and error list; the 200 ms timer shows the error markers.
 #include <QCursor>

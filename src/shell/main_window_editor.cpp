@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's boxes through the processor editor: creating a box,
 // editing a box's settings and the quick box's custom run.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The View menu's "Language": the languages the program speaks, the
 // automatic choice first; a change is stored and applies from the next start.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window opens a red-eye fixer per drop on the quick box's
 // red-eye button.
 #include "editor/help_topics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip itself: the caption with its picture buttons, the grips,
 // moving and resizing by hand with snapping to the work area, auto-hide at
 // the screen edges, the tray icon, hiding and closing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Undo last run" of a box's pop-up menu: the question that lists what the
 // undo will do, and the undo itself.
 #include <QMessageBox>

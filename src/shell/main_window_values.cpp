@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's value editing on the adjustment boxes: the pop-up
 // slider for value labels and the size presets of the Resize box.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The welcome window and the note before hiding to the notification area.
 #include "shell/notices.h"
 

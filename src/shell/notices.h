@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two notices: the welcome window at first start and the note shown
 // before the window goes to the notification area. Both close with OK when
 // their check box is ticked and with Cancel otherwise, so the notice comes

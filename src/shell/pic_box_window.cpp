@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A box of the column that takes dropped files.
 #include "shell/pic_box_window.h"
 

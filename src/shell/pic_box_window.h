@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A box of the column: a small window that takes files dropped from the
 // file manager and hands their paths to its receive-files handler. It
 // knows nothing about processing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface side of a run.
 #include "shell/qt_run_host.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-interface side of a run: synchronous calls into the
 // user-interface thread, the overwrite question as a message box, and the
 // end of the runs when the program ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick box: face, hit test and the one-procedure processors.
 #include "shell/quick_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick box: nine drop zones in two rows, seven of which overwrite the
 // dropped pictures with a one-procedure processor, each on its own bar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window settings in "Pictavo.ini" of the data folder, the program's
 // folders, and the start-with-the-session switch.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error window: the error lines of one box, with their count.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work done before the first window.
 #include "shell/startup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work done before the first window: the settings, the program's
 // folders and the don't-ask-again confirmations.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of the strip's place on screen.
 #include "shell/strip_geometry.h"
 

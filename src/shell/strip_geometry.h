@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arithmetic of the strip's place on screen: snapping to the work area,
 // the slide out at a screen edge and back, fitting the height to the boxes,
 // and keeping a stored place on screen. Pure functions, so they are tested

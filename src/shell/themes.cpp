@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The themes of the program as style sheets over palettes of our own.
 #include "shell/themes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The themes of the program: each a palette of our own turned into a Qt
 // style sheet for the whole program, under the names the "Skin" setting
 // stores.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pop-up slider that edits a value label.
 #include "shell/trackbar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pop-up slider that edits a value label of an adjustment box: opens
 // above the label, writes every change into it, and closes when the user
 // clicks elsewhere or 2 seconds after the pointer has left it.

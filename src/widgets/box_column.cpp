@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column of boxes.
 #include "widgets/box_column.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column of boxes: box widgets at vertical positions in one row inside
 // a scrolling panel. A left-button press on a box's free area drags it up
 // or down within the column; arranging packs the boxes from the top in the

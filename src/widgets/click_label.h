@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label or picture that reports left clicks, for links, value labels and
 // the small picture buttons of the boxes.
 #pragma once

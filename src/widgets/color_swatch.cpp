@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A colour swatch that reports left clicks.
 #include "widgets/color_swatch.h"
 

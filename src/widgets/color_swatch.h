@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A colour swatch: a rectangle filled with one colour, clicked with the left
 // mouse button to choose another.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Confirmations with the check box "Do not ask me again".
 #include "widgets/dont_ask_again.h"
 

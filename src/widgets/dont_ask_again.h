@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Confirmations with the check box "Do not ask me again". Each is
 // registered by number and name; its remembered state and answer live in
 // the user store under the root key followed by the name.

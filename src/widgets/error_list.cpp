@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A box's hidden list of error lines.
 #include "widgets/error_list.h"
 

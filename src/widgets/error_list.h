@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A box's hidden list of the error lines of its latest runs: it shows the
 // box's error lines, which the box's runs append to.
 #pragma once

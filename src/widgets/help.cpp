@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages and the home page, opened through the desktop.
 #include "widgets/help.h"
 

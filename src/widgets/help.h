@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages: HTML under the program's shared data (resources/help in
 // the source tree), one page per topic, opened in the user's browser.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The navigator of an image view.
 #include "widgets/image_navigator.h"
 

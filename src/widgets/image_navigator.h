@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The navigator of an image view: the whole picture small, with the part
 // the view shows marked; pressing or dragging in it scrolls the view there.
 #pragma once

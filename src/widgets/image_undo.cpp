@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo steps of a picture changed in place.
 #include "widgets/image_undo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo steps of a picture changed in place, each keeping only the
 // rectangle the change could touch, so a step on a small area of a large
 // photo costs that area and not the whole picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zooming picture view with its elliptical selection.
 #include "widgets/image_viewer.h"
 

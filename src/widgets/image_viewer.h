@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scrolling, zooming view of a picture in which the mouse draws an
 // elliptical selection; it keeps the picture as the working view the pixel
 // operations take, and undo steps of in-place changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lists of stored names shown under translated captions.
 #include "widgets/named_items.h"
 

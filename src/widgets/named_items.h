@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lists whose items stand for names stored in processor files (the nine
 // position names, ...): the list shows each name's caption in the program's
 // language and hands back the stored name, which is never translated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures painted at the screen's pixel density.
 #include "widgets/sharp_pixmap.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures painted in code at the screen's pixel density, so that they stay
 // sharp when the desktop is scaled (Xft.dpi, QT_SCALE_FACTOR).
 #pragma once

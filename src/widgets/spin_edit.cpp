@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole-number spin edit without typing.
 #include "widgets/spin_edit.h"
 

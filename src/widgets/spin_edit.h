@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole-number spin edit whose value changes by its buttons or by
 // program, never by typing; values set out of range are clamped.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thin progress bar of a box.
 #include "widgets/thin_progress_bar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thin progress bar of a box: it draws the box's progress state
 // (position, maximum, visibility and a tag that is the box's cancel flag),
 // which the box's runs share; a click on it asks to cancel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo-cli end to end for the filter, overlay, text and red-eye effects.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs killed at random moments: after every SIGKILL each picture is whole
 // under its own name or as its complete output, and the next run leaves no
 // temporary file behind.

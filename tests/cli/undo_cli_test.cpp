@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo-cli process keeping originals and pictavo-cli undo: real processes
 // over real files, with a data folder and a trash of the test's own.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end test of pictavo: under Xvfb with openbox, real drags from the
 # pcmanfm-qt file manager onto the quick box's rotate-right button and onto
 # a Resize box; checks the files written and keeps a screenshot.

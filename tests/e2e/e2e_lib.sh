@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts (sourced after APP and ART are set):
 # the opening steps every script takes (tools, scratch folder, environment,
 # cleanup), check reporting, waiting on state, processes started as

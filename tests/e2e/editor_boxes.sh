@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end test of the processor editor: under Xvfb with openbox, a person
 # creates a custom box with Ctrl+1 (description, Resize to half size on,
 # output into a sub-folder), drops a picture on it from pcmanfm-qt and finds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end test of the editor's preview and presets: under Xvfb with
 # openbox, a person opens the editor of a new custom box with Ctrl+1, drops
 # three pictures on it from pcmanfm-qt and sees the preview panel at 1/3 with

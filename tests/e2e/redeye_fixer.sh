@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end test of the red-eye fixer: under Xvfb with openbox, two face
 # pictures with red pupils are dragged from pcmanfm-qt onto the quick box's
 # red-eye button; in the window that opens, an ellipse drawn over one pupil

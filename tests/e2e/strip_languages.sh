@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end screenshots of the strip in each language: pictavo under Xvfb
 # with openbox, "Language" set to "en" and then "zh_CN", one box of every
 # kind; checks that each start comes up with boxes of the fixed width and

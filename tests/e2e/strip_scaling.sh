@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the strip on a scaled 4K desktop: pictavo under Xvfb at
 # 3840x2160 with openbox, once scaled by QT_SCALE_FACTOR=2 and once by the
 # desktop's Xft.dpi 192. Checks that the strip is drawn at twice its size,

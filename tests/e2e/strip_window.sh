@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end run of the strip under Xvfb with openbox and a tray host
 # (trayer): the window at the left edge slides out after the pointer leaves
 # and comes back when the pointer touches the edge; the hide button with its

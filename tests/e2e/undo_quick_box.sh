@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end test of "Undo last run": under Xvfb with openbox, two JPEGs
 # dragged from pcmanfm-qt onto the quick box's rotate-right button are
 # rotated in place, their originals show in the desktop's trash (GIO's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the editor tests: answering message boxes and modal dialogs,
 // and finding controls by name.
 #pragma once

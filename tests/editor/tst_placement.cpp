@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement previews: the watermark layer and the text box placed by the
 // effects' placement rules, their offsets computed back after a drag, the
 // text drawn by the Text effect's code, and the shadow sample.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presets: saving the editor's processor into the presets folder and loading
 // one into another editor, the folder's first creation with the shipped
 // presets, and every shipped preset run by pictavo-cli.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's preview: the sample list and its buttons, the preview run
 // against pictavo-cli, the sample kept whatever the output rules say, the
 // preview file's life, drops, and the large preview window.

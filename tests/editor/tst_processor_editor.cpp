@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor editor as logic over a processor: load a processor, look at
 // the controls, change them, press OK or Cancel and compare what was saved.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table lookups: the vector code gives exactly what the plain loop gives.
 #include "effects/byte_tables.h"
 

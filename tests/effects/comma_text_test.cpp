@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the comma-text form of a list of lines.
 #include "effects/comma_text.h"
 

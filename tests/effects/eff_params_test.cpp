@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the parameter bag: key spelling, the getters' parsing, float text.
 #include "effects/eff_params.h"
 

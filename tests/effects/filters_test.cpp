@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the filters of the Filter effect.
 #include "effects/filters.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact pixels of rotation, mirroring, crop and canvas size.
 #include "effects/geometry.h"
 

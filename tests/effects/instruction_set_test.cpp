@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instruction-set choice: the limit caps it, and lifts again in order.
 #include "effects/instruction_set.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automatic level stretch: the levels found by counting a sample and
 // then the ends of the histogram are those of a full count, whatever the
 // picture and the instruction set.

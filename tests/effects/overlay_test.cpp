@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the watermark and shadow effects: placement, layer merge, growth
 // and the soft shadow.
 #include "effects/overlay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Row bands: every row exactly once, failures passed on, thread caps.
 #include "effects/parallel.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the effects' parameter declarations: rows an editor control can
 // use, the two readings of a switch, page defaults and the lookup.
 #include "effects/param_decl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every operation that would make a picture beyond the pixel ceiling refuses
 // it with the one message, before allocating and without touching its input.
 #include "imaging/picture_size.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tiny pictures for the resample and tone tests, built from and read back
 // into grids of levels.
 #pragma once

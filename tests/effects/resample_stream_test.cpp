@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rescaling while reading gives Resample's and the Resize effect's pixels,
 // byte for byte, under every filter, size and mode.
 #include "effects/resample_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact pixels of Resample under its twelve filters, and of the Resize effect.
 #include "effects/resample.h"
 

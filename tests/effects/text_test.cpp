@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the text overlay: font lookup, layout in the box from the glyph
 // metrics, and the drawing checked on the rendered picture.
 #include "effects/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact pixels of the tone and colour passes, the BC and Color effects, and
 // the processing area they run over.
 #include "effects/tone.h"

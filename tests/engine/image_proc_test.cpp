@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the image procedures and their fixed list.
 #include "engine/image_proc.h"
 

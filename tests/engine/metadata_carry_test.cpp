@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Metadata through processing, read back by independent tools: a photo
 // carrying EXIF (orientation 6, camera, date), XMP (a rating), IPTC (a
 // keyword) and an Adobe RGB profile, written by exiftool, is processed into

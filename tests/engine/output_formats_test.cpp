@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the output format table and the writer parameters each format's
 // settings give.
 #include "engine/output_formats.h"

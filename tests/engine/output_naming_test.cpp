@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Output naming: base names, folder-name checks, sub-paths, rename patterns.
 #include "engine/output_naming.h"
 

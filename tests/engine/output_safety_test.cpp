@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run may never do to files: replace its own outputs, write outside
 // its output folder or into a folder nobody chose, delete a source that was
 // not asked to go, or fail a deletion silently.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every declared effect parameter survives a processor file: its value and
 // its key's spelling come back, in the declared order.
 #include <gtest/gtest.h>

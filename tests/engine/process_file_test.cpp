@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processing one file: error lines, output paths, the order of procedures,
 // flattening, the overwrite question, kept dates and removed sources.
 #include <gtest/gtest.h>

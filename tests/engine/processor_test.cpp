@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the processor: defaults, the file's exact layout, round trips,
 // merging, malformed files, failed writes and the box setters.
 #include "engine/processor.h"

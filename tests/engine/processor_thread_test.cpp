@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs against a fake user-interface thread: the test thread itself, which
 // carries out the runs' calls one at a time when it pumps them.
 #include "engine/processor_thread.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs that keep their originals: a replace, a delete and a lossless
 // in-place rotate put the previous file in the trash with its ".trashinfo",
 // the journal records the run, and an undo brings every original back byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzzer's bytes as a file that the readers open by path, without
 // touching the disk.
 #pragma once

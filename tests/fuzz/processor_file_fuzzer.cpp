@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor-file loader over arbitrary bytes, and saving what it read.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One picture reader of the codec table over arbitrary bytes, with its
 // header probe and its reduced decoding: any outcome but an error or a
 // picture (a crash, a sanitizer report, a hang, a huge

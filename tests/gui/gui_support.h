@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the desktop program's tests: a fresh data folder per test,
 // drops, answers to message boxes, tiny pictures.
 #pragma once

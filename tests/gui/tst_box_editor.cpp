@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boxes through the processor editor: new boxes of each kind, the settings
 // of a box, and the quick box's custom run.
 #include <QAction>

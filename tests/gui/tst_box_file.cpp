@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box file "box.dat", the window settings "Pictavo.ini" and the
 // stand-ins for the registry, the autostart value and the semaphore.
 #include <QFile>

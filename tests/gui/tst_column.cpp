@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box windows and the column: drops, child lookup, arranging,
 // dragging, and the layout that the main window loads, saves and clears.
 #include <QContextMenuEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drops on the adjustment and custom boxes: values stored before the run,
 // the run's bar and error list, the shared-bar and cancel protocol with
 // real runs, the error markers and the error window, and the Qt host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's languages: the setting "Language" and the desktop's locale
 // choose it, every window reads in it (the Chinese captions exactly as the
 // program has always shown them), and the View menu stores a new choice.

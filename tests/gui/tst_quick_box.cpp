@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick box: which button a drop position hits, the don't-ask-again
 // confirmations with their remembered answers, and its one-procedure runs.
 #include <QtTest>

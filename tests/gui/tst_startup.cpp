@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: where the window appears, the settings it restores and stores,
 // hints and opacity, one copy per desktop, and a start that cannot make
 // its folders.

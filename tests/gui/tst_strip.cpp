@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strip: snapping, the slide out and back, auto-size, the stored place,
 // moving and sizing by hand, auto-hide, hiding to the tray, a second start
 // knocking, and damaged window settings.

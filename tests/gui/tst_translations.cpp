@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The translations stay complete: every text the code marks for translation
 // has its Chinese in translations/pictavo_zh_CN.ts and the file holds no
 // text the code lost; no widget text in src/ bypasses tr(), and no Chinese

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Undo last run" of the quick box and of a box: a real quick-box rotate of
 // two JPEGs, the question listing what the undo will do, and the originals
 // back byte for byte; without "KeepOriginals" there is nothing to undo.

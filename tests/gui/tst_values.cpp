@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values on the adjustment boxes: the pop-up slider and its timers, the
 // Resize box's size presets, and values moving between boxes and files.
 #include <QAbstractButton>

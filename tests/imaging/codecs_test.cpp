@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The codec table: its rows hang together, the lookups honour each
 // extension's use, and every writer's file carries its own signature.
 #include "imaging/codecs.h"

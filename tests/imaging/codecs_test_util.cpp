@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the JPEG, PNG, TIFF and JPEG 2000 codec tests.
 #include "codecs_test_util.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full disk: every writer and the lossless transform fail with the
 // destination's name and the system's reason, leave the destination as it
 // was and no temporary file behind.

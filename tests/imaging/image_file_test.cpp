@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing readers and writers, the size ceiling, and safe replacement.
 #include "imaging/image_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG 2000 reading: JP2 files and raw codestreams.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG reading (colour spaces, markers) and writing (every writer setting).
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lossless JPEG transforms: geometry, trimming, markers, in-place safety on a
 // real camera photo; the same bytes as TurboJPEG's tjTransform for every
 // layout, size and coding.

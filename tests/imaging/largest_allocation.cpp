@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // operator new of the imaging tests, which records the largest request.
 #include "largest_allocation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Broken, truncated, fuzzed and oversized JPEG, PNG, TIFF and JPEG 2000
 // files: each gives an error or, where the damage is one that common
 // decoders work around, a picture; none may crash, hang or allocate what

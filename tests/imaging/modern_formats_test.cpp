@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WebP, HEIF/HEIC, AVIF and JPEG XL: real files made by the formats' own
 // tools, decoded as those tools' decoders decode them, and round trips
 // through our writers.

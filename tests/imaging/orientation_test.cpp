@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The orientation tags as turns and mirrors, and their composition with a
 // transform of the pixels.
 #include "imaging/orientation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the palette reduction shared by the GIF, BMP and PCX writers.
 #include "imaging/palette.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the GIF, BMP, PCX and palette tests.
 #include "palette_test_util.h"
 

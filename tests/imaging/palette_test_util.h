@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the GIF, BMP, PCX and palette tests: pictures with a known set
 // of colours, header fields, and decoding by independent tools.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared rounding and clamping helpers at their edges: halves, the ends
 // of int, negatives and NaN, where the two size roundings part.
 #include "imaging/pixel_math.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG reading of every pixel layout and writing with every writer setting.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

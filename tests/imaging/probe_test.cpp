@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Header probes: they tell what the reader would give without decoding.
 #include <gtest/gtest.h>
 

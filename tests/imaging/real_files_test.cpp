@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every real JPEG, PNG, TIFF and JPEG 2000 file of the test corpus is read.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TIFF reading of many layouts and writing with every compression.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning and mirroring whole pictures: two anchors (a quarter turn
 // clockwise and a mirror, which make all eight) and agreement with the
 // composition of orientations, alpha included.

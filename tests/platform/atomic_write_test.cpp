@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The atomic writer's guarantees, for both of its forms, and the whole-file
 // reader.
 #include "platform/atomic_write.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the INI file rules: reading, writing in place, erasing, failures.
 #include "platform/ini_file.h"
 

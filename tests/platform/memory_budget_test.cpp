@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory budget's accounting: a file holds the largest of its needs,
 // gives it back at its end, and a need beyond the whole budget is refused.
 #include "platform/memory_budget.h"

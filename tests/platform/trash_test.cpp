@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's trash: ".trashinfo" escaping and dates, moving and keeping
 // files in the home trash under a temporary XDG_DATA_HOME, name clashes, a
 // trash on another file system, the copy into the home trash where a volume

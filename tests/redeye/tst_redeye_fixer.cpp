@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The red-eye fixer window: walking the list, removal and undo, saving,
 // the questions about changes, zoom, unreadable files, and removals that
 // match pictavo-cli's for the same ellipse.

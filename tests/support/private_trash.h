@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs put the originals they replace into the desktop's trash and journal
 // themselves in the data folder: in a test program both lie in a temporary
 // folder of the program ($XDG_DATA_HOME and $PICTAVO_HOME, also for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small tmpfs mounted for one test, as a file system other than the one
 // of the home folder; and a scoped environment variable. Mounting needs the
 // right to mount: tests skip themselves with a message where it is missing.

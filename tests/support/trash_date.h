@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deletion date of a .trashinfo file: local time as YYYY-MM-DDThh:mm:ss.
 // Checked by hand because <regex> trips GCC's maybe-uninitialized warning
 // under the sanitizers' -Werror build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages: a page for every topic the windows open, with its anchor,
 // pictures of the program and links that lead somewhere.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo steps that keep only the changed rectangle of a picture.
 #include <QtTest>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image view's mapping between the screen and the picture at several
 // zooms and scroll positions, its centring and its navigator.
 #include <QApplication>

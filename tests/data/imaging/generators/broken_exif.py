@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Breaks the EXIF of a picture written by a format's own encoder.
 
   broken_exif.py garbage OUT.exif

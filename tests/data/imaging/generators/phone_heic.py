@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes heif/phone_style.heic: a HEIC laid out as a phone writes it.
 
 Phones store the sensor's pixels unturned, an irot property that turns them
