@@ -16,6 +16,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # desktop program, Chinese captions, translations (lupdate/lrelease, Qt's own in Chinese)
   qt6-base-dev fonts-wqy-zenhei qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  # the X server tried before Qt starts (a clear message under Wayland without XWayland)
+  libxcb1-dev
   # tests and benchmarks
   libgtest-dev libbenchmark-dev xvfb xdotool x11-utils openbox trayer dbus pcmanfm-qt imagemagick desktop-file-utils
   # the trash view of pcmanfm-qt (trash:/// through GIO) in the undo end-to-end test
@@ -24,6 +26,8 @@ packages=(
   x11-xserver-utils
   # fuzzing (scripts/fuzz.sh): clang with libFuzzer and the sanitizers
   clang libclang-rt-14-dev
+  # a Wayland session in the end-to-end tests: weston's headless back end with XWayland
+  weston xwayland
   # GNU parallel: the test of sharded runs
   parallel
   # independent readers that tests use to confirm written files

@@ -230,6 +230,71 @@ brightness and contrast</source>
         <extracomment>Blue, one letter.</extracomment>
         <translation>蓝</translation>
     </message>
+    <message>
+        <source>Resize</source>
+        <translation>重调尺寸</translation>
+    </message>
+    <message>
+        <source>Color balance</source>
+        <translation>色彩平衡</translation>
+    </message>
+    <message>
+        <source>Hue/Saturation/Lightness</source>
+        <translation>灰度和饱和度</translation>
+    </message>
+    <message>
+        <source>Brightness/Contrast</source>
+        <translation>亮度和对比度</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Try &apos;pictavo --help&apos;.</source>
+        <translation>请尝试 &apos;pictavo --help&apos;。</translation>
+    </message>
+    <message>
+        <source>The running Pictavo did not take the files.</source>
+        <translation>正在运行的 Pictavo 没有接收这些文件。</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>显示此帮助并退出。</translation>
+    </message>
+    <message>
+        <source>Show the version and the libraries and exit.</source>
+        <translation>显示版本和所用的库并退出。</translation>
+    </message>
+    <message>
+        <source>Process the files with the box NAME (its caption, or its file name such as box3.dat) at once, without the menu.</source>
+        <translation>立即用处理栏 NAME（它的标题，或文件名如 box3.dat）处理这些文件，不显示菜单。</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>Edit pictures in batches by drag and drop.
+With files, the running Pictavo (started if needed) comes into view and asks with a menu which box processes them.</source>
+        <translation>拖放即可批量处理图片。
+带文件启动时，正在运行的 Pictavo（必要时先启动）会显示出来，并用菜单询问由哪个处理栏处理这些文件。</translation>
+    </message>
+    <message>
+        <source>Pictures or folders to process.</source>
+        <translation>要处理的图片或文件夹。</translation>
+    </message>
+    <message>
+        <source>[FILE...]</source>
+        <translation>[文件...]</translation>
+    </message>
+    <message>
+        <source>--box needs the name of a box.</source>
+        <translation>--box 需要一个处理栏的名称。</translation>
+    </message>
+    <message>
+        <source>--box needs files to process.</source>
+        <translation>--box 需要要处理的文件。</translation>
+    </message>
 </context>
 <context>
     <name>DontAskAgain</name>
@@ -308,6 +373,17 @@ brightness and contrast</source>
     <message>
         <source>All files (*)</source>
         <translation>所有文件 (*)</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>Pictavo needs X11: its strip sits at exact places at the screen&apos;s edge and stays on top, which Wayland does not allow. This Wayland session offers no XWayland (no X server answers at DISPLAY). Install or enable XWayland (Debian: package xwayland) and start Pictavo again, or use pictavo-cli.</source>
+        <translation>Pictavo 需要 X11：它的窗口条要停在屏幕边缘的精确位置并总在最前，Wayland 不允许这样做。此 Wayland 会话没有提供 XWayland（DISPLAY 处没有 X 服务器应答）。请安装或启用 XWayland（Debian：软件包 xwayland）后重新启动 Pictavo，或使用 pictavo-cli。</translation>
+    </message>
+    <message>
+        <source>No display: no X server answers at DISPLAY and no Wayland session is running. Pictavo needs a desktop; pictavo-cli works without one.</source>
+        <translation>没有显示器：DISPLAY 处没有 X 服务器应答，也没有运行 Wayland 会话。Pictavo 需要桌面环境；pictavo-cli 无需桌面即可使用。</translation>
     </message>
 </context>
 <context>
@@ -655,6 +731,70 @@ Do you want to continue?</translation>
     <message>
         <source>This desktop has no notification area, so Pictavo cannot hide there. The window stays on screen; to end the program, use the close button.</source>
         <translation>此桌面没有系统栏通知区, Pictavo 无法隐藏到那里. 窗口将留在屏幕上; 要退出程序, 请使用关闭按钮.</translation>
+    </message>
+    <message>
+        <source>Search dropped folders</source>
+        <translation>搜索拖入的文件夹</translation>
+    </message>
+    <message>
+        <source>A dropped folder stands for the pictures in it and in its sub-folders</source>
+        <translation>拖入的文件夹代表其中及其子文件夹中的图片</translation>
+    </message>
+    <message>
+        <source>Searching the dropped folders: %1 pictures found</source>
+        <translation>正在搜索拖入的文件夹：已找到 %1 张图片</translation>
+    </message>
+    <message>
+        <source>Custom processing...</source>
+        <translation>自定义处理...</translation>
+    </message>
+    <message>
+        <source>Red-eye fixer</source>
+        <translation>消除红眼</translation>
+    </message>
+    <message>
+        <source>There is no box named &quot;%1&quot;.</source>
+        <translation>没有名为“%1”的处理栏。</translation>
+    </message>
+    <message>
+        <source>Process 1 picture with</source>
+        <translation>用以下方式处理 1 张图片</translation>
+    </message>
+    <message>
+        <source>Process %1 pictures with</source>
+        <translation>用以下方式处理 %1 张图片</translation>
+    </message>
+    <message>
+        <source>Open output folder</source>
+        <translation>打开输出文件夹</translation>
+    </message>
+    <message>
+        <source>Quick box</source>
+        <translation>快速处理栏</translation>
+    </message>
+    <message>
+        <source>1 picture written</source>
+        <translation>已写入 1 张图片</translation>
+    </message>
+    <message>
+        <source>%1 pictures written</source>
+        <translation>已写入 %1 张图片</translation>
+    </message>
+    <message>
+        <source>, %1 failed</source>
+        <translation>，%1 张失败</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Box %1: %2</source>
+        <translation>处理栏 %1：%2</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include "cli/commands.h"
 #include "cli/file_list.h"
 #include "effects/parallel.h"
+#include "engine/folder_listing.h"
 #include "engine/output_naming.h"
 #include "engine/processor.h"
 #include "engine/processor_thread.h"
@@ -28,7 +29,8 @@ namespace pictavo::cli {
 const char* const kProcessUsage =
     "usage: pictavo-cli process [--jobs N] [--memory MB] [--overwrite ask|yes|no]\n"
     "                           [--files-from LIST [-0]] [--shard K/N]\n"
-    "                           [--keep-originals yes|no] PROCESSOR_FILE [FILE...]\n"
+    "                           [--keep-originals yes|no] [--recursive]\n"
+    "                           PROCESSOR_FILE [FILE...]\n"
     "\n"
     "Loads PROCESSOR_FILE (a box's .dat file or a .bps preset) and processes\n"
     "every FILE as a drop on a box would. Prints the error line of every file\n"
@@ -53,6 +55,9 @@ const char* const kProcessUsage =
     "                    run back (default: the processor's [General] KeepOriginals,\n"
     "                    True when it has none)\n"
     "  --keep-originals no   replace and delete files for good\n"
+    "  --recursive       a FILE that is a folder stands for the pictures in it and\n"
+    "                    its sub-folders (extensions a processor takes, in name\n"
+    "                    order; hidden files and links to folders skipped)\n"
     "Exit 0 when no file failed (outputs not replaced included), 1 when any file\n"
     "failed, 2 for wrong usage or a processor file that is missing, unreadable or\n"
     "no processor file (without a [General] section).\n";
@@ -205,11 +210,14 @@ int RunProcess(const Args& args) {
   std::vector<std::string> rest;
   std::string listFile;
   bool nulSeparated = false;
+  bool recursive = false;
   Shard shard;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "-0") {
       nulSeparated = true;
+    } else if (a == "--recursive") {
+      recursive = true;
     } else if (a == "--jobs" || a == "--overwrite" || a == "--memory" || a == "--files-from" ||
                a == "--shard" || a == "--keep-originals") {
       if (i + 1 >= args.size()) return UsageError(kProcessUsage, a + " needs a value");
@@ -285,8 +293,15 @@ int RunProcess(const Args& args) {
     files.insert(files.end(), std::make_move_iterator(listed.begin()),
                  std::make_move_iterator(listed.end()));
   }
+  bool listingFailed = false;
+  if (recursive) {
+    FolderListing listing = ListFolderPictures(files);
+    for (const std::string& line : listing.errors) std::fprintf(stdout, "%s\n", line.c_str());
+    listingFailed = !listing.errors.empty();
+    files = std::move(listing.files);
+  }
   std::erase_if(files, [&](const std::string& file) { return !InShard(file, shard); });
-  if (files.empty()) return 0;  // this shard has no file
+  if (files.empty()) return listingFailed ? 1 : 0;  // this shard has no file
   ProgressLine progress(files.size());
   PrintingObserver observer(progress);
   RunOptions options;
@@ -300,7 +315,7 @@ int RunProcess(const Args& args) {
       ->Wait();
   if (const int kept = prompt.NotReplaced(); kept > 0)
     std::fprintf(stderr, "%d file%s not replaced\n", kept, kept == 1 ? "" : "s");
-  return observer.Failed() ? 1 : 0;
+  return observer.Failed() || listingFailed ? 1 : 0;
 }
 
 }  // namespace pictavo::cli

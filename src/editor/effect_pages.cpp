@@ -26,6 +26,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "editor/last_folder.h"
 #include "editor/processor_editor.h"
 #include "effects/comma_text.h"
 #include "effects/filter_params.h"
@@ -488,9 +489,11 @@ QWidget* TfmProcessor::BuildWaterMarkPage(PageTable& table) {
           [opacityLabel](int value) { opacityLabel->setNum(value); });
   connect(open, &QPushButton::clicked, this, [this, file] {
     const QString name = QFileDialog::getOpenFileName(
-        this, tr("Open picture"), file->text(),
+        this, tr("Open picture"), BrowseStart(file->text()),
         tr("Pictures (*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tiff *.pcx)"));
-    if (!name.isEmpty()) file->setText(name);
+    if (name.isEmpty()) return;
+    file->setText(name);
+    RememberFolder(name);
   });
 
   table.rows = {

@@ -20,6 +20,7 @@
 
 #include "editor/config_format.h"
 #include "editor/key_filter.h"
+#include "editor/last_folder.h"
 #include "editor/processor_editor.h"
 #include "editor/rename_pattern.h"
 #include "engine/output_formats.h"
@@ -201,8 +202,10 @@ void TfmProcessor::SpeedButton1Click() {
 
 void TfmProcessor::Button5Click() {
   const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose the output folder"),
-                                                           txtOutputFolder->text());
-  if (!folder.isEmpty()) txtOutputFolder->setText(QDir::toNativeSeparators(folder));
+                                                           BrowseStart(txtOutputFolder->text()));
+  if (folder.isEmpty()) return;
+  txtOutputFolder->setText(QDir::toNativeSeparators(folder));
+  RememberFolder(folder);
 }
 
 void TfmProcessor::btnConfigureClick() {

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <exception>
 
+#include "editor/last_folder.h"
 #include "editor/picture_view.h"
 #include "editor/proc_preview.h"
 #include "editor/processor_editor.h"
@@ -70,7 +71,7 @@ QStringList LocalFiles(const QMimeData* data) {
 }  // namespace
 
 QString TfmProcessor::PreviewFileName() {
-  return QString::fromStdString(DataFolder()) + QStringLiteral("Temp/Preview.jpg");
+  return QString::fromStdString(CacheFolder()) + QStringLiteral("Preview.jpg");
 }
 
 QWidget* TfmProcessor::BuildPreviewPanel() {
@@ -188,7 +189,7 @@ void TfmProcessor::UpdatePreview(int index) {
     Processor->AskOverwrite = false;
     Processor->OutputAction = 0;
     const std::string destination = PreviewFileName().toStdString();
-    ForceFolder(DataFolder() + "Temp");
+    ForceFolder(CacheFolder());
     // A result of an earlier sample must never pass for this one's.
     QFile::remove(PreviewFileName());
     std::string written;
@@ -247,8 +248,10 @@ void TfmProcessor::btnPrevClick(int tag) {
 
 void TfmProcessor::SpeedButton4Click() {
   const QStringList files =
-      QFileDialog::getOpenFileNames(this, tr("Open"), QString(), PictureFilter());
-  if (!files.isEmpty()) SetPreviewFiles(files);
+      QFileDialog::getOpenFileNames(this, tr("Open"), LastFolder(), PictureFilter());
+  if (files.isEmpty()) return;
+  RememberFolder(files.first());
+  SetPreviewFiles(files);
 }
 
 void TfmProcessor::WMDropFiles(const QStringList& paths) {

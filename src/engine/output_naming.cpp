@@ -55,4 +55,19 @@ std::vector<std::string> SplitFolderPath(std::string_view path) {
   return names;
 }
 
+std::string OutputFolderOf(const std::string& outFolder, const std::string& fileName) {
+  static constexpr std::string_view kSrcFolder = "<SrcFolder>";
+  const bool inSource = outFolder.empty() || outFolder.find(kSrcFolder) != std::string::npos;
+  if (!inSource && outFolder.front() != '/')
+    throw Error("Output folder " + outFolder + " is not an absolute path");
+  if (!inSource) return outFolder.back() == '/' ? outFolder : outFolder + "/";
+  std::string folder = ExtractFilePath(fileName);
+  if (folder.empty()) folder = "./";
+  if (outFolder.empty()) return folder;
+  for (const std::string& name :
+       SplitFolderPath(std::string_view(outFolder).substr(kSrcFolder.size())))
+    folder += name + "/";
+  return folder;
+}
+
 }  // namespace pictavo

@@ -18,6 +18,12 @@ bool IsValidFolderName(std::string_view name);
 // valid!" on a bad level.
 std::vector<std::string> SplitFolderPath(std::string_view path);
 
+// The folder a run writes the output of `fileName` into, by the
+// "<SrcFolder>" rule, with its final separator; nothing is created. An
+// empty `outFolder` is the source's folder; a relative fixed one would
+// depend on the folder the program was started in, and throws.
+std::string OutputFolderOf(const std::string& outFolder, const std::string& fileName);
+
 // The folder of `path` with its final separator ("" when it has none).
 std::string ExtractFilePath(std::string_view path);
 // The extension from the last dot of the file name, dot and case kept.

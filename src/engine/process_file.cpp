@@ -49,24 +49,13 @@ bool FolderExists(const std::string& folder) {
   return fs::is_directory(folder, ec);
 }
 
-// The output folder by the "<SrcFolder>" rule, with its final separator;
-// missing levels of a sub-path are created. An empty one is the source's
-// folder; a relative fixed one would depend on the folder the program was
-// started in, and is refused.
+// The output folder (OutputFolderOf) with the missing levels of a
+// "<SrcFolder>" sub-path created.
 std::string OutputFolder(const std::string& outFolder, const std::string& fileName) {
-  static constexpr std::string_view kSrcFolder = "<SrcFolder>";
-  const bool inSource = outFolder.empty() || outFolder.find(kSrcFolder) != std::string::npos;
-  if (!inSource && outFolder.front() != '/')
-    throw Error("Output folder " + outFolder + " is not an absolute path");
-  if (!inSource) return outFolder;
-  std::string folder = ExtractFilePath(fileName);
-  if (folder.empty()) folder = "./";
-  if (outFolder.empty()) return folder;
-  for (const std::string& name :
-       SplitFolderPath(std::string_view(outFolder).substr(kSrcFolder.size()))) {
-    folder += name + "/";
+  const std::string folder = OutputFolderOf(outFolder, fileName);
+  if (outFolder.find("<SrcFolder>") != std::string::npos) {
     std::error_code ec;
-    fs::create_directory(folder, ec);  // a failure shows as "doesn't exist" below
+    fs::create_directories(folder, ec);  // a failure shows as "doesn't exist" below
   }
   return folder;
 }

@@ -132,6 +132,7 @@ void TProcessorThread::Execute() {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "pictavo: the end of a run failed: %s\n", e.what());
   }
+  if (options_.observer) options_.observer->RunEnded();
   // The run's state goes now; what the caller keeps is a handle.
   Processor.reset();
   ProgressBar.reset();

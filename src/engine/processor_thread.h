@@ -32,6 +32,9 @@ class IRunObserver {
   // order of the files: a file is said once it and every one before it are
   // done.
   virtual void FileDone(std::size_t index, const std::vector<std::string>& errorLines) = 0;
+  // The run has ended (after its bar and error list were told); the run
+  // makes no call to the observer after this one.
+  virtual void RunEnded() {}
 };
 
 struct RunOptions {

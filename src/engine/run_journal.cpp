@@ -32,14 +32,14 @@ namespace pictavo {
 
 namespace {
 
-std::string LockPath() { return DataFolder() + "RunJournal.lock"; }
+std::string LockPath() { return JournalFolder() + "RunJournal.lock"; }
 
 // The journal's lock for one change or one reading, across threads and
 // processes.
 class JournalLock {
  public:
   JournalLock() {
-    ForceFolder(DataFolder());
+    ForceFolder(JournalFolder());
     fd_ = ::open(LockPath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0)
       throw Error("Unable to write the run journal " + JournalPath() + ": " + std::strerror(errno));
@@ -154,7 +154,14 @@ std::string NewRunId() {
 
 }  // namespace
 
-std::string JournalPath() { return DataFolder() + "RunJournal.txt"; }
+std::string JournalFolder() {
+  // Older versions kept the journal with the settings; it moves once (with
+  // $PICTAVO_HOME both places are one).
+  MoveOnce(DataFolder() + "RunJournal.txt", StateFolder() + "RunJournal.txt");
+  return StateFolder();
+}
+
+std::string JournalPath() { return JournalFolder() + "RunJournal.txt"; }
 
 std::string FileStamp(const std::string& path) {
   struct stat st;

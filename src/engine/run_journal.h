@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The journal of runs in the data folder ("RunJournal.txt"): for each run
+// The journal of runs in the state folder ("RunJournal.txt"): for each run
 // that wrote something, the box it ran on, when, each output written and each
 // original put in the trash, so that the run can be taken back. The journal
 // keeps the last kJournalRuns runs.
@@ -15,7 +15,10 @@ namespace pictavo {
 
 inline constexpr int kJournalRuns = 20;
 
-// The journal file: DataFolder() + "RunJournal.txt".
+// The journal's folder, StateFolder(); a journal in the settings' folder,
+// where older versions kept it, is moved there first.
+std::string JournalFolder();
+// The journal file: JournalFolder() + "RunJournal.txt".
 std::string JournalPath();
 
 // What the journal holds of one output: its path and what it was like when

@@ -40,6 +40,47 @@ std::string ConfigHome() {
   return WithSlash(config);
 }
 
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path (the
+// specification says to ignore a relative one), else `fallback` under home.
+std::string XdgHome(const char* variable, const char* fallback) {
+  const std::string value = Env(variable);
+  if (!value.empty() && value[0] == '/') return WithSlash(value);
+  return WithSlash(WithSlash(HomeFolder()) + fallback);
+}
+
+bool PictavoHomeSet() { return !Env("PICTAVO_HOME").empty(); }
+
+}  // namespace
+
+std::string CacheFolder() {
+  if (PictavoHomeSet()) return DataFolder() + "Temp/";
+  return XdgHome("XDG_CACHE_HOME", ".cache") + "pictavo/";
+}
+
+std::string StateFolder() {
+  if (PictavoHomeSet()) return DataFolder();
+  return XdgHome("XDG_STATE_HOME", ".local/state") + "pictavo/";
+}
+
+void MoveOnce(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec) || fs::exists(to, ec)) return;
+  fs::create_directories(fs::path(to).parent_path(), ec);
+  fs::rename(from, to, ec);
+  if (!ec) return;
+  // Another file system: a copy under a temporary name, renamed when whole.
+  const std::string part = to + ".moving";
+  if (fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec) &&
+      (fs::rename(part, to, ec), !ec)) {
+    fs::remove(from, ec);
+    return;
+  }
+  fs::remove(part, ec);
+}
+
 std::string DataFolder() {
   std::string home = Env("PICTAVO_HOME");
   if (!home.empty()) return WithSlash(home);

@@ -39,6 +39,10 @@ struct BoxKind {
   // Stores the values shown in the box into its processor file; null for
   // the custom box, which shows no values.
   void (*storeValues)(TPicBoxWindow& box);
+  // What the menu of files handed from the command line calls a box of the
+  // kind, untranslated (BoxText); null for the custom box, named by its
+  // description.
+  const char* caption = nullptr;
 };
 
 // The row of `type`, or null for a kind without a template.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
@@ -49,8 +50,16 @@ void E2EPrintGeometry(const QWidget* box, const QRect& clientRect) {
 
 namespace {
 
-// Prints the visible named controls of `window`.
+// Prints the visible named controls of `window`; a menu's named items count
+// as its controls.
 void PrintControls(const QWidget* window) {
+  if (const auto* menu = qobject_cast<const QMenu*>(window)) {
+    for (QAction* action : menu->actions())
+      if (!action->objectName().isEmpty() && action->isVisible())
+        E2EPrint(QStringLiteral("CTRL %1.%2 %3")
+                     .arg(menu->objectName(), action->objectName(),
+                          Place(DeviceRect(menu, menu->actionGeometry(action)))));
+  }
   for (const QWidget* control : window->findChildren<QWidget*>()) {
     const QString name = control->objectName();
     if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || !control->isVisible()) continue;

@@ -31,6 +31,7 @@
 #include "shell/pic_box_window.h"
 #include "shell/qt_run_host.h"
 #include "shell/quick_box.h"
+#include "shell/run_watch.h"
 #include "shell/settings.h"
 #include "shell/strip_geometry.h"
 #include "shell/trackbar.h"
@@ -58,6 +59,21 @@ TfmMain::TfmMain(TSettings& settings, DontAskAgain& confirmations, QWidget* pare
     RunOptions options;
     options.keepOriginals = settings_.ReadKeepOriginals();
     options.journalBox = runJournalBox_;
+    // Where the run writes, for the notification at its end and "Open output folder".
+    std::string outFolder;
+    try {
+      if (processor) {
+        outFolder = processor->OutFolder;
+      } else {
+        TProcessor stored;
+        stored.LoadFromFile(processorFile);
+        outFolder = stored.OutFolder;
+      }
+    } catch (const std::exception&) {  // the run reports it
+    }
+    options.observer = new RunWatch(
+        this, [this](const RunSummary& summary) { RunFinished(summary); },
+        QString::fromStdString(runJournalBox_), outFolder, files);
     // The run gets the state the bar and the list draw, never the widgets.
     TProcessorThread::Start(processorFile, std::move(files), std::move(processor),
                             bar ? bar->State() : nullptr, errors ? errors->State() : nullptr,
@@ -198,6 +214,7 @@ void TfmMain::BuildWindow() {
       if (popupBox_) UndoLastRunClick(popupBox_);
     });
   }
+  BuildOutputFolderItems();
 
   popSize = new QMenu(this);
   for (const char* size : {"100x75", "120x100", "320x240", "640x480", "800x600", "1024x768",
@@ -362,11 +379,12 @@ void TfmMain::SettleWhenMapped() {
     move(place + QPoint(0, 1));
     move(place);
   }
-  if (!readyReported_ && E2EHookOn()) {
+  if (!readyReported_) {
     readyReported_ = true;
     layout()->activate();
     ReportGeometry();
     E2EPrint(QStringLiteral("READY"));
+    emit ready();
   }
 }
 

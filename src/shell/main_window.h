@@ -3,9 +3,11 @@
 // handlers that turn drops into runs.
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +38,8 @@ class TPicBoxWindow;
 class TProcessor;
 class TSettings;
 class ThinProgressBar;
+class DesktopNotifier;
+struct RunSummary;
 
 class TfmMain : public QWidget {
   Q_OBJECT
@@ -103,11 +107,52 @@ class TfmMain : public QWidget {
   // led by the kind's row.
   void BoxReceiveFiles(const BoxKind& kind, TPicBoxWindow* box, const QStringList& files);
   void BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringList& files);
+  // The quick box's button kQuickButtons[index] takes `files`.
+  void QuickButtonReceiveFiles(TPicBoxWindow* box, int index, const QStringList& files);
+  // A drop on a box or on a quick box button: its folders searched
+  // (TakeDrop), then the handler above.
+  void DropOnBox(const BoxKind& kind, TPicBoxWindow* box, const QStringList& files);
+  void DropOnQuickButton(TPicBoxWindow* box, int index, const QStringList& files);
+  // A drop's files go to `run`; with "Search dropped folders" on, dropped
+  // folders are first replaced by their pictures, listed off this thread
+  // while a bar over `bar` shows the search (a click on it stops it).
+  void TakeDrop(TPicBoxWindow* box, QWidget* bar, const QStringList& files,
+                std::function<void(const QStringList&)> run);
   void ProgAdvanceBoxClick(QWidget* bar);
   void ProgRotateLeftClick(QWidget* bar);
   void tmrTimerTimer();
   void Showerrorclick(QWidget* marker);
   bool ForceForegroundWindow();
+
+  // --- Files handed over from the command line (main_window_open.cpp)
+  // One thing that can take files: a box, an operation of the quick box, the
+  // red-eye fixer.
+  struct DropChoice {
+    QString name;     // the box's name or the quick box button's name
+    QString caption;  // as the menu shows it
+    QString english;  // the caption in English, as scripts name it
+    std::function<void(const QStringList& files)> run;  // as a drop on it
+  };
+  std::vector<DropChoice> DropChoices();
+  // `pictavo FILE...`: the strip comes into view and asks with the menu
+  // "Process N pictures with" at the pointer; with `box` that one runs at
+  // once. Returns "" when the files were taken, else why not.
+  QString OpenFiles(const QStringList& files, const QString& box);
+  QMenu* mnuProcessWith = nullptr;
+  // A box's caption as the menu and the notifications name it: its kind's,
+  // or a custom box's description; `english` receives it in English.
+  QString BoxCaption(TPicBoxWindow* box, QString* english = nullptr);
+
+  // --- The end of runs (main_window_runs.cpp)
+  // In the user-interface thread when a run has ended.
+  void RunFinished(const RunSummary& summary);
+  // Opens the folder the box's last run wrote into in the file manager.
+  void OpenOutputFolder(const QString& box);
+  // The strip is hidden, slid out or not under the pointer.
+  bool OutOfSight() const;
+  // Runs that take at least this long are told of by a notification when
+  // they end out of sight.
+  std::chrono::milliseconds NotifyAfter{10000};
 
   // --- The strip: caption, grips, moving, auto-hide, tray (main_window_strip.cpp)
   // Pointer positions are global screen coordinates.
@@ -188,6 +233,7 @@ class TfmMain : public QWidget {
   QAction* mnuAlwaysOnTop2 = nullptr;
   QAction* mnuAutoHide = nullptr;
   QAction* mnuAutoHide2 = nullptr;
+  QAction* actSearchFolders = nullptr;  // "Search dropped folders"
   QAction* actResetAnswers = nullptr;
   QAction* actHelp = nullptr;
   QAction* actHomePage = nullptr;
@@ -229,6 +275,8 @@ class TfmMain : public QWidget {
   void arranged();
   // The window has closed: the program ends.
   void closed();
+  // The window is on screen at its place, once after start.
+  void ready();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -248,6 +296,8 @@ class TfmMain : public QWidget {
   void BuildTray();
   void BuildViewMenu();
   void BuildHelpMenu();
+  // "Open output folder" in the boxes' pop-up menus.
+  void BuildOutputFolderItems();
   // Steps 2 to 4 of the 200 ms tick: auto-hide, hover twins, menu checks.
   void StripTick(QPoint pointer);
   bool StripEvent(QObject* watched, QEvent* event);
@@ -295,6 +345,8 @@ class TfmMain : public QWidget {
   std::optional<QPoint> placeToSettle_;  // the place the window was last shown at
   bool formShown_ = false;               // the settings are applied at the first show only
   bool destroyed_ = false;
+  QHash<QString, QString> lastOutputFolder_;  // box name -> where its last run wrote
+  DesktopNotifier* notifier_ = nullptr;
 };
 
 }  // namespace pictavo

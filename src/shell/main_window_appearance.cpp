@@ -82,6 +82,17 @@ void TfmMain::BuildViewMenu() {
   connect(actAutoSize, &QAction::triggered, this, &TfmMain::actAutoSizeExecute);
   mnuAutoHide = CheckItem(mnuView, tr("Auto hide"), "mnuAutoHide", true);
   connect(mnuAutoHide, &QAction::triggered, this, &TfmMain::mnuAutoHideClick);
+  actSearchFolders = CheckItem(mnuView, tr("Search dropped folders"), "actSearchFolders",
+                               settings_.ReadSearchDroppedFolders());
+  actSearchFolders->setToolTip(
+      tr("A dropped folder stands for the pictures in it and in its sub-folders"));
+  connect(actSearchFolders, &QAction::triggered, this, [this](bool on) {
+    try {
+      settings_.WriteSearchDroppedFolders(on);
+    } catch (const std::exception& e) {
+      ReportError(QString::fromUtf8(e.what()));
+    }
+  });
   mnuView->addSeparator();
   mnuView->setToolTipsVisible(true);
 }

@@ -30,7 +30,7 @@ TPicBoxWindow* TfmMain::CreateBoxWindow(const QString& name, int kindType) {
   TPicBoxWindow* box = CloneBoxWindow(*kind, name, Handlers());
   connect(box, &TPicBoxWindow::receiveFiles, this,
           [this, kind](TPicBoxWindow* sender, const QStringList& files) {
-            BoxReceiveFiles(*kind, sender, files);
+            DropOnBox(*kind, sender, files);
           });
   connect(box, &TPicBoxWindow::mouseUp, this, &TfmMain::BoxResizeMouseUp);
   connect(box, &TPicBoxWindow::popupRequested, this, &TfmMain::OpenBoxPopup);

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "engine/processor.h"
 #include "shell/main_window.h"
@@ -43,10 +44,36 @@ void TfmMain::BoxReceiveFiles(const BoxKind& kind, TPicBoxWindow* box, const QSt
 }
 
 void TfmMain::BoxQuickProcessorReceiveFiles(TPicBoxWindow* box, const QStringList& files) {
-  ForceForegroundWindow();
   const int hit = QuickBoxHit(box->DropPos());
-  if (hit < 0) return;  // between buttons
-  const QuickButton& button = kQuickButtons[static_cast<std::size_t>(hit)];
+  if (hit < 0) {  // between buttons
+    ForceForegroundWindow();
+    return;
+  }
+  DropOnQuickButton(box, hit, files);
+}
+
+void TfmMain::DropOnBox(const BoxKind& kind, TPicBoxWindow* box, const QStringList& files) {
+  QPointer<TPicBoxWindow> target = box;
+  TakeDrop(box, FindBoxControl(box, QString::fromUtf8(kind.progressBar)), files,
+           [this, &kind, target](const QStringList& pictures) {
+             if (target) BoxReceiveFiles(kind, target, pictures);
+           });
+}
+
+void TfmMain::DropOnQuickButton(TPicBoxWindow* box, int index, const QStringList& files) {
+  const QuickButton& button = kQuickButtons[static_cast<std::size_t>(index)];
+  QWidget* bar = button.bar ? box->findChild<QWidget*>(QString::fromUtf8(button.bar),
+                                                       Qt::FindDirectChildrenOnly)
+                            : nullptr;
+  QPointer<TPicBoxWindow> target = box;
+  TakeDrop(box, bar, files, [this, target, index](const QStringList& pictures) {
+    if (target) QuickButtonReceiveFiles(target, index, pictures);
+  });
+}
+
+void TfmMain::QuickButtonReceiveFiles(TPicBoxWindow* box, int index, const QStringList& files) {
+  ForceForegroundWindow();
+  const QuickButton& button = kQuickButtons[static_cast<std::size_t>(index)];
   if (button.bar && QLatin1String(button.bar) == QLatin1String("ProgCustomBox"))
     return CustomRun(box, files);
   if (QLatin1String(button.name) == QLatin1String("imgRedEye")) return OpenRedEyeFixer(files);

@@ -28,7 +28,11 @@ std::string ExecutablePath() {
 }  // namespace
 
 std::string SettingsFolder() { return DataFolder() + "Settings/"; }
-std::string TempFolder() { return DataFolder() + "Temp"; }
+std::string TempFolder() {
+  std::string folder = CacheFolder();
+  folder.pop_back();
+  return folder;
+}
 
 TSettings::TSettings(std::string iniPath, std::function<int()> workAreaHeight)
     : path_(std::move(iniPath)), workAreaHeight_(std::move(workAreaHeight)) {}
@@ -69,6 +73,8 @@ void TSettings::WriteLanguage(const std::string& value) {
 }
 bool TSettings::ReadKeepOriginals() const { return ReadBool("KeepOriginals", true); }
 void TSettings::WriteKeepOriginals(bool value) { WriteBool("KeepOriginals", value); }
+bool TSettings::ReadSearchDroppedFolders() const { return ReadBool("SearchDroppedFolders", true); }
+void TSettings::WriteSearchDroppedFolders(bool value) { WriteBool("SearchDroppedFolders", value); }
 bool TSettings::ReadMinimizeNotification() const { return ReadBool("MinimizeNotification", true); }
 void TSettings::WriteMinimizeNotification(bool value) { WriteBool("MinimizeNotification", value); }
 int TSettings::ReadOpacity() const { return ReadInt("Opacity", 100); }

@@ -10,7 +10,7 @@ namespace pictavo {
 
 // DataFolder() + "Settings/": the box file and the boxes' processor files.
 std::string SettingsFolder();
-// DataFolder() + "Temp" (no trailing "/"): the editor's preview picture.
+// CacheFolder() without its trailing "/": the editor's preview picture.
 std::string TempFolder();
 
 class TSettings {
@@ -44,6 +44,11 @@ class TSettings {
   // default); False replaces and deletes them for good.
   bool ReadKeepOriginals() const;
   void WriteKeepOriginals(bool value);
+  // A dropped folder stands for the pictures in it and its sub-folders
+  // ("SearchDroppedFolders", on by default); off, a folder is handed to
+  // the run as it is.
+  bool ReadSearchDroppedFolders() const;
+  void WriteSearchDroppedFolders(bool value);
   bool ReadMinimizeNotification() const;
   void WriteMinimizeNotification(bool value);
   int ReadOpacity() const;

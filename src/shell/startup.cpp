@@ -39,4 +39,8 @@ AppState PrepareStart() {
   return state;
 }
 
+std::string ReadLanguageSetting() {
+  return TSettings(DataFolder() + "Pictavo.ini", [] { return 0; }).ReadLanguage();
+}
+
 }  // namespace pictavo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace pictavo {
 
@@ -27,6 +28,10 @@ struct AppState {
 // ("Rotate", "AutoLevel", "AutoContrast", "RedEye"), SettingsFolder created.
 // Throws pictavo::Error when a folder cannot be created.
 AppState PrepareStart();
+
+// The setting "Language" of "Pictavo.ini", for answers given before the
+// window's start (the command line's); creates nothing.
+std::string ReadLanguageSetting();
 
 // The name of the lock that keeps a second copy from running.
 inline constexpr const char* kInstanceLockName = "QuernpadSemaphore";

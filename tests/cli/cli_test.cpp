@@ -218,6 +218,33 @@ TEST(CliProcess, ReportsTheEnginesErrorLinesInFileOrder) {
   }
 }
 
+// A folder is searched for pictures only when asked; without --recursive it
+// is one more file that fails, as always.
+TEST(CliProcess, RecursiveTakesThePicturesOfFolders) {
+  TempDir dir;
+  TProcessor processor;
+  processor.SetResize(2, 2, true, false);
+  processor.OutFolder = dir.File("out");
+  processor.SaveToFile(dir.File("resize.dat"));
+  std::filesystem::create_directories(dir.File("pics/sub"));
+  std::filesystem::create_directory(dir.File("out"));
+  testing::WritePicture(dir.File("pics/a.png"), 8, 4);
+  testing::WritePicture(dir.File("pics/sub/b.png"), 4, 8);
+  testing::WriteFile(dir.File("pics/notes.txt"), "text");
+  const std::string args = Quote(dir.File("resize.dat")) + " " + Quote(dir.File("pics"));
+
+  const Result plain = Cli(dir, "process " + args);
+  EXPECT_EQ(plain.status, 1);
+  EXPECT_EQ(plain.out.rfind("Processing pics", 0), 0u) << plain.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out/a.png")));
+
+  const Result recursive = Cli(dir, "process --recursive " + args);
+  EXPECT_EQ(recursive.status, 0) << recursive.out << recursive.err;
+  EXPECT_EQ(recursive.out, "");
+  EXPECT_EQ(LoadImageFile(dir.File("out/a.png")).Width(), 2);
+  EXPECT_EQ(LoadImageFile(dir.File("out/b.png")).Height(), 2);
+}
+
 TEST(CliProcess, OverwritePolicies) {
   TempDir dir;
   TProcessor processor;

@@ -214,3 +214,7 @@ show_in_file_manager() { # FOLDER COLOUR: pcmanfm-qt showing FOLDER at 40,200 (6
   REGION="$x $((y + 60)) $w $((h - 60))"
   wait_for 20 find_colour "$2" $REGION || { bad "thumbnails not found"; exit 1; }
 }
+write_resize_box() { # FILE OUT_FOLDER W H: a processor file that resizes to WxH into OUT_FOLDER
+  printf '[General]\nOutFolder=%s\nAskOverwrite=0\n[ImageProc]\nResize=1\n[PRM_Resize]\nWidth=%s\nHeight=%s\nKeepRatio=False\nAutoCrop=False\n' \
+    "$2" "$3" "$4" >"$1"
+}
