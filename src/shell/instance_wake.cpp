@@ -54,7 +54,7 @@ void InstanceWake::Read(QLocalSocket* socket) {
     return;
   }
   // A message is whole once its "end" line is in.
-  if (!data.startsWith("open ") || !(data.endsWith("\nend\n") || data == "open \nend\n")) return;
+  if (!data.startsWith("open ") || !data.endsWith("\nend\n")) return;
   const QList<QByteArray> lines = data.split('\n');
   data.clear();
   const QString box = Decode(lines.first().mid(5));

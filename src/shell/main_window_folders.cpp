@@ -62,12 +62,14 @@ void TfmMain::TakeDrop(TPicBoxWindow* box, QWidget* bar, const QStringList& file
   connect(searching, &ThinProgressBar::clicked, searching, [job] { job->cancel = true; });
   auto* poll = new QTimer(searching);
   poll->setInterval(kPollMs);
-  connect(poll, &QTimer::timeout, searching, [this, job, searching, run = std::move(run)] {
+  connect(poll, &QTimer::timeout, searching, [this, job, searching, poll, run = std::move(run)] {
     const std::size_t found = job->found;
     // A search has no end known in advance: the bar runs round as pictures turn up.
     searching->SetPosition(static_cast<int>(found / 64 % 100) + 1);
     searching->setToolTip(tr("Searching the dropped folders: %1 pictures found").arg(found));
     if (!job->done) return;
+    // Once: the message below and the run may open dialogs of their own.
+    poll->stop();
     searching->deleteLater();
     if (job->result.cancelled) return;
     QStringList pictures;
