@@ -18,7 +18,7 @@ if [ ! -f "$build/build.ninja" ]; then
     bash "$root/scripts/build.sh" --target fuzz_processor_file
 fi
 targets=(jpeg:"jpg jpeg" png:png tiff:"tif tiff" gif:gif bmp:bmp pcx:pcx jpeg2000:"jp2 j2k" webp:webp
-  heif:"heic heif" avif:avif jxl:jxl)
+  heif:"heic heif" avif:avif jxl:jxl raw:"dng cr2 nef")
 names=(processor_file)
 for entry in "${targets[@]}"; do names+=("read_${entry%%:*}"); done
 PICTAVO_BUILD_DIR=$build bash "$root/scripts/build.sh" $(printf -- '--target fuzz_%s ' "${names[@]}")
@@ -46,9 +46,13 @@ run() {  # target, seed files...
 for entry in "${targets[@]}"; do
   codec=${entry%%:*}
   seeds=()
+  # A camera RAW of megabytes takes seconds a try: small seeds only.
+  size=()
+  [ "$codec" = raw ] && size=(-size -64k)
   for ext in ${entry#*:}; do
     while IFS= read -r -d '' f; do seeds+=("$f"); done < <(
-      find "$testdata/real" "$testdata/malformed" "$root/tests/data" -type f -iname "*.$ext" -print0 2>/dev/null)
+      find "$testdata/real" "$testdata/malformed" "$root/tests/data" "$root/tests/fuzz/seeds" -type f \
+        -iname "*.$ext" "${size[@]}" -print0 2>/dev/null)
   done
   run "read_$codec" "${seeds[@]}"
 done

@@ -12,6 +12,8 @@ packages=(
   # today's formats (HEIC through libheif, AVIF read through libavif and written through libheif),
   # metadata, colour
   libwebp-dev libheif-dev libavif-dev libjxl-dev libexiv2-dev liblcms2-dev
+  # camera RAW (read only)
+  libraw-dev
   # text
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   # desktop program, Chinese captions, translations (lupdate/lrelease, Qt's own in Chinese)
@@ -34,6 +36,8 @@ packages=(
   libimage-exiftool-perl pngcheck libtiff-tools libopenjp2-tools libjpeg-turbo-progs giflib-tools netpbm jpeginfo exiv2
   # the formats' own decoders (the decode benchmark) and a wide-gamut test profile
   libheif-examples libavif-bin libjxl-tools webp colord-data icc-profiles-free
+  # LibRaw's own developer (the RAW benchmark, bench/raw-peers.sh)
+  libraw-bin
 )
 
 missing=()

@@ -17,7 +17,9 @@ const char* const kInfoUsage =
     "  width=, height=, format=, alpha=yes|no, exif_bytes=,\n"
     "  icc= (the profile's description, or none), orientation= (the EXIF tag,\n"
     "  or none), xmp_bytes=, iptc_bytes=,\n"
-    "  and for TIFF files tiff_compression=none|jpeg|lzw|ccitt-huffman|packbits.\n"
+    "  for TIFF files tiff_compression=none|jpeg|lzw|ccitt-huffman|packbits,\n"
+    "  and for camera RAW files camera= (maker and model; the size is the\n"
+    "  developed picture's, upright).\n"
     "Exit 0 on success, 1 when the file cannot be read, 2 for wrong usage.\n";
 
 namespace {
@@ -75,6 +77,7 @@ int RunInfo(const Args& args) {
               info.metadata.iptc.size());
   if (info.format == "tiff")
     std::printf("tiff_compression=%s\n", TiffCompressionName(info.tiffCompression));
+  if (info.format == "raw") std::printf("camera=%s\n", info.camera.c_str());
   return 0;
 }
 

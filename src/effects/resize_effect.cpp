@@ -10,6 +10,7 @@
 #include "effects/resample.h"
 #include "effects/resample_stream.h"
 #include "effects/resize_params.h"
+#include "effects/resize_plan.h"
 #include "imaging/pixel_math.h"
 
 namespace pictavo {
@@ -100,6 +101,18 @@ void ResizeEffect(ImageView& view, const TEffParams& params) {
 void ResizeWhileReading(RowSource& source, ImageView& view, const TEffParams& params) {
   const ResizeSteps steps = PlanResize(source.Width(), source.Height(), params);
   view.image = ResampleRows(source, steps.width, steps.height, steps.filter);
+  CropAfterResize(view, steps);
+}
+
+ResizeTarget ResizeResampledSize(int width, int height, const TEffParams& params) {
+  const ResizeSteps steps = PlanResize(width, height, params);
+  return {steps.width, steps.height};
+}
+
+void ResizeReducedPicture(ImageView& view, int fullWidth, int fullHeight,
+                          const TEffParams& params) {
+  const ResizeSteps steps = PlanResize(fullWidth, fullHeight, params);
+  Resample(view.image, steps.width, steps.height, steps.filter);
   CropAfterResize(view, steps);
 }
 

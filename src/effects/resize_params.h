@@ -16,7 +16,13 @@ struct ResizeParams {
   // With the ratio kept: fill the box and cut the overflow.
   static constexpr ParamDecl AutoCrop{
       .key = "AutoCrop", .kind = ParamKind::Bool, .pageDefault = "False"};
-  static constexpr ParamDecl All[] = {Width, Height, Filter, KeepRatio, AutoCrop};
+  // Start from a reduced picture the source holds or decodes cheaply (a
+  // camera RAW's embedded JPEG preview, a JPEG decoded at a reduced DCT
+  // scale) at least twice the target, instead of the whole picture:
+  // faster, not the same pixels.
+  static constexpr ParamDecl FastDownscale{
+      .key = "FastDownscale", .kind = ParamKind::Bool, .pageDefault = "False"};
+  static constexpr ParamDecl All[] = {Width, Height, Filter, KeepRatio, AutoCrop, FastDownscale};
 };
 
 // The filter the Resize box always uses: Lanczos3.

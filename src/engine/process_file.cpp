@@ -248,6 +248,9 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::strin
   for (int pass = 0; pass <= 9 && !first; ++pass)
     for (const TImageProc& proc : ImageProcs.Items)
       if (proc.Order == pass && proc.Enabled && !first) first = &proc;
+  // A source kept in a format we only read (a camera RAW, HEIC) fails
+  // before it is decoded.
+  CheckWritableExtension(name);
   ImageView view;
   ImageFileInfo info;
   const bool firstDone = LoadForProcedures(srcFile, first, view, info);

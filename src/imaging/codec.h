@@ -26,6 +26,7 @@ Image ReadWebp(const std::string& path, ImageFileInfo& info);
 Image ReadHeif(const std::string& path, ImageFileInfo& info);
 Image ReadAvif(const std::string& path, ImageFileInfo& info);
 Image ReadJxl(const std::string& path, ImageFileInfo& info);
+Image ReadRaw(const std::string& path, ImageFileInfo& info);
 
 // The header probes: what the reader would give, without its pixels.
 PictureHeader ProbeJpeg(const std::string& path, ImageFileInfo& info);
@@ -39,10 +40,14 @@ PictureHeader ProbeWebp(const std::string& path, ImageFileInfo& info);
 PictureHeader ProbeHeif(const std::string& path, ImageFileInfo& info);
 PictureHeader ProbeAvif(const std::string& path, ImageFileInfo& info);
 PictureHeader ProbeJxl(const std::string& path, ImageFileInfo& info);
+PictureHeader ProbeRaw(const std::string& path, ImageFileInfo& info);
 
 // A JPEG picture decoded at a reduced scale, at least minWidth x minHeight
 // (see LoadReducedImageFile).
 Image ReadReducedJpeg(const std::string& path, ImageFileInfo& info, int minWidth, int minHeight);
+Image ReadReducedRaw(const std::string& path, ImageFileInfo& info, int minWidth, int minHeight);
+// The same for a JPEG held in memory (a camera RAW's embedded preview).
+Image ReadReducedJpegBytes(const std::string& bytes, int minWidth, int minHeight);
 
 void WriteJpeg(const std::string& path, const Image& image, const WriterParams& params,
                const ImageFileInfo* source = nullptr);

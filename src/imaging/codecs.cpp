@@ -17,7 +17,7 @@ const Codec* CodecForExtension(std::string_view ext, ExtensionUse use) {
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   for (const Codec& codec : kCodecs) {
-    // A format we only read (HEIC) is still a processor's source.
+    // A format we only read (HEIC, RAW) is still a processor's source.
     if (use == ExtensionUse::Write && !codec.write) continue;
     for (const CodecExtension& known : codec.extensions)
       if (known.ext && lower == known.ext && known.use >= use) return &codec;
@@ -33,7 +33,7 @@ const Codec* CodecForContent(const std::string& path) {
     std::fclose(file);
   }
   for (const Codec& codec : kCodecs)
-    if (codec.signature(head, size)) return &codec;
+    if (codec.signature(head, size) && (!codec.confirm || codec.confirm(path))) return &codec;
   return nullptr;
 }
 

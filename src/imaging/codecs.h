@@ -17,6 +17,7 @@
 #include "imaging/codec.h"
 #include "imaging/image_file.h"
 #include "imaging/metadata.h"
+#include "imaging/raw_file.h"
 
 namespace pictavo {
 
@@ -33,6 +34,9 @@ struct CodecExtension {
   ExtensionUse use = ExtensionUse::Read;
 };
 
+// The most extensions a format has (camera RAW's).
+inline constexpr std::size_t kMaxCodecExtensions = 21;
+
 // How many first bytes of a file the signature tests see.
 inline constexpr std::size_t kSignatureBytes = 12;
 
@@ -46,7 +50,8 @@ enum class MetadataPath {
 
 struct Codec {
   const char* name;  // lower case: ImageFileInfo::format and `pictavo-cli info`'s "format="
-  std::array<CodecExtension, 4> extensions;  // the first is the output format's extension
+  // The first is the output format's extension.
+  std::array<CodecExtension, kMaxCodecExtensions> extensions;
   // Whether the file's first bytes (up to kSignatureBytes) announce the format.
   bool (*signature)(const uint8_t* head, std::size_t size);
   Image (*read)(const std::string& path, ImageFileInfo& info);
@@ -64,6 +69,9 @@ struct Codec {
   // nullptr: the format is only read whole.
   Image (*readReduced)(const std::string& path, ImageFileInfo& info, int minWidth,
                        int minHeight) = nullptr;
+  // For a signature that other formats share: whether the file is of this
+  // format after all (asks the library); nullptr: the signature decides.
+  bool (*confirm)(const std::string& path) = nullptr;
 };
 
 namespace codec_signatures {
@@ -115,9 +123,20 @@ inline bool Jpeg2000(const uint8_t* h, std::size_t n) {
          StartsWith(h, n, "\xFF\x4F\xFF\x51");              // bare codestream
 }
 
+// The headers camera RAW files start with: TIFF's (DNG, CR2, NEF, ARW,
+// PEF and most others), Olympus's and Panasonic's variants of it, Canon's
+// CR3 box, Fuji, Minolta, Sigma and Phase One. LibRaw then decides.
+inline bool RawHeader(const uint8_t* h, std::size_t n) {
+  using namespace std::string_view_literals;
+  return Tiff(h, n) || StartsWith(h, n, "IIRO") || StartsWith(h, n, "IIRS") ||
+         StartsWith(h, n, "MMOR") || StartsWith(h, n, "IIU\0"sv) || FtypBrand(h, n, {"crx "}) ||
+         StartsWith(h, n, "FUJIFILM") || StartsWith(h, n, "\0MRM"sv) || StartsWith(h, n, "FOVb") ||
+         StartsWith(h, n, "IIII");
+}
+
 }  // namespace codec_signatures
 
-inline constexpr std::array<Codec, 11> kCodecs = {{
+inline constexpr std::array<Codec, 12> kCodecs = {{
     {"jpeg",
      {{{".jpg", ExtensionUse::Process},
        {".jpeg", ExtensionUse::Process},
@@ -144,6 +163,31 @@ inline constexpr std::array<Codec, 11> kCodecs = {{
      kMetadataAll,
      MetadataPath::Exiv2,
      ProbePng},
+    // Read only. Before TIFF, whose header most RAW files share: for such a
+    // file LibRaw decides.
+    {"raw",
+     {{{".dng", ExtensionUse::Process}, {".cr2", ExtensionUse::Process},
+       {".cr3", ExtensionUse::Process}, {".nef", ExtensionUse::Process},
+       {".nrw", ExtensionUse::Process}, {".arw", ExtensionUse::Process},
+       {".srf", ExtensionUse::Process}, {".sr2", ExtensionUse::Process},
+       {".raf", ExtensionUse::Process}, {".orf", ExtensionUse::Process},
+       {".rw2", ExtensionUse::Process}, {".pef", ExtensionUse::Process},
+       {".srw", ExtensionUse::Process}, {".x3f", ExtensionUse::Process},
+       {".3fr", ExtensionUse::Process}, {".iiq", ExtensionUse::Process},
+       {".rwl", ExtensionUse::Process}, {".mrw", ExtensionUse::Process},
+       {".erf", ExtensionUse::Process}, {".kdc", ExtensionUse::Process},
+       {".dcr", ExtensionUse::Process}}},
+     codec_signatures::RawHeader,
+     ReadRaw,
+     nullptr,
+     0,
+     nullptr,
+     nullptr,
+     0,
+     MetadataPath::Codec,
+     ProbeRaw,
+     ReadReducedRaw,
+     IsRawFile},
     {"tiff",
      {{{".tif", ExtensionUse::Process}, {".tiff", ExtensionUse::Process}}},
      codec_signatures::Tiff,

@@ -183,13 +183,24 @@ PictureHeader ProbeImageFile(const std::string& path, ImageFileInfo* info) {
   });
 }
 
-std::vector<std::string> SaveImageFile(const std::string& path, const Image& image,
-                                       const WriterParams& params, const ImageFileInfo* source) {
+namespace {
+
+const Codec* WriterFor(const std::string& path) {
   const std::string ext = LowerExtension(path);
   const Codec* codec = CodecForExtension(ext, ExtensionUse::Write);
   if (!codec)
     throw Error("Cannot write pictures with the extension \"" + ext + "\": use " +
                 WritableExtensions());
+  return codec;
+}
+
+}  // namespace
+
+void CheckWritableExtension(const std::string& path) { WriterFor(path); }
+
+std::vector<std::string> SaveImageFile(const std::string& path, const Image& image,
+                                       const WriterParams& params, const ImageFileInfo* source) {
+  const Codec* codec = WriterFor(path);
   if (image.Empty()) throw Error("Cannot write an empty picture to " + path);
   std::vector<std::string> notes;
   try {

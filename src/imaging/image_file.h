@@ -37,6 +37,7 @@ struct ImageFileInfo {
   // EXIF, XMP, IPTC and the ICC profile, of every format that holds them.
   // For a JPEG source the EXIF is the block as stored.
   PictureMetadata metadata;
+  std::string camera;  // camera RAW sources: maker and model as LibRaw names them
   bool HasExif() const;
 };
 
@@ -110,6 +111,11 @@ Image LoadReducedImageFile(const std::string& path, int minWidth, int minHeight,
 // stored, so that a picture written with it unchanged carries it byte for
 // byte; an EXIF block that does not parse is dropped.
 void ReadFileMetadata(const std::string& path, ImageFileInfo& info);
+
+// Throws the error SaveImageFile gives for `path` when its extension names
+// no format we write (a camera RAW, HEIC): so that a picture is not read
+// for nothing.
+void CheckWritableExtension(const std::string& path);
 
 // Writes a picture in the format that the extension of `path` names, through
 // a temporary file renamed over `path` only when complete. `source` carries

@@ -133,6 +133,30 @@ Image ReadJpegAtLeast(const std::string& path, ImageFileInfo& info, int minWidth
 
 }  // namespace
 
+Image ReadReducedJpegBytes(const std::string& bytes, int minWidth, int minHeight) {
+  // Through a stdio stream over the bytes, so that the one decoder serves.
+  StdioFile file(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"));
+  if (!file.get()) throw Error(std::string("JPEG: ") + std::strerror(errno));
+  ErrorManager err;
+  InitErrorManager(err);
+  jpeg_decompress_struct cinfo{};
+  cinfo.err = &err.pub;
+  Image image;
+  ImageFileInfo info;
+  std::vector<uint8_t> cmykRow;
+  bool ok;
+  try {
+    ok = Decode(cinfo, err, file.get(), static_cast<int64_t>(bytes.size()), image, info, cmykRow,
+                std::max(minWidth, 1), std::max(minHeight, 1));
+  } catch (...) {
+    jpeg_destroy_decompress(&cinfo);
+    throw;
+  }
+  jpeg_destroy_decompress(&cinfo);
+  if (!ok) throw Error(std::string("JPEG: ") + err.message);
+  return image;
+}
+
 Image ReadJpeg(const std::string& path, ImageFileInfo& info) {
   return ReadJpegAtLeast(path, info, 0, 0);
 }

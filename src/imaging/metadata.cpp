@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <exiv2/exiv2.hpp>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 
@@ -149,6 +150,31 @@ std::string ExifWithOrientation(const std::string& exif, int tag) {
     return Encode(data, order);
   } catch (const std::exception&) {
     return exif;
+  }
+}
+
+std::string PhotoExifOfRaw(const std::string& exif) {
+  if (exif.empty()) return exif;
+  InitExiv2();
+  try {
+    Exiv2::ExifData data;
+    const Exiv2::ByteOrder order =
+        Exiv2::ExifParser::decode(data, Bytes(exif), static_cast<uint32_t>(exif.size()));
+    // The first DNG tag; later tags of IFD0 steer a raw converter.
+    constexpr uint16_t kFirstDevelopmentTag = 0xC612;
+    for (auto at = data.begin(); at != data.end();) {
+      const std::string group = at->groupName();
+      const bool subPicture = group.rfind("SubImage", 0) == 0 || group.rfind("SubThumb", 0) == 0 ||
+                              group == "Thumbnail" ||
+                              (group.rfind("Image", 0) == 0 && group != "Image");
+      const bool development = group == "Image" && at->tag() >= kFirstDevelopmentTag;
+      at = subPicture || development ? data.erase(at) : std::next(at);
+    }
+    EraseFileTags(data);
+    if (OrientationOf(data) != 0) data["Exif.Image.Orientation"] = static_cast<uint16_t>(1);
+    return Encode(data, order);
+  } catch (const std::exception&) {
+    return {};
   }
 }
 

@@ -50,6 +50,12 @@ int ExifOrientation(const std::string& exif);
 // readers whose library already turned the pixels.
 std::string ExifWithOrientation(const std::string& exif, int tag);
 
+// The photo's EXIF out of a camera RAW file's block: without the pictures
+// the file holds besides (the mosaic, previews) and the tags that steer a
+// raw converter, the orientation 1 (the developed pixels come upright).
+// Empty when the block cannot be read.
+std::string PhotoExifOfRaw(const std::string& exif);
+
 // The block as it is true of a processed picture: the orientation composed
 // with the turn or mirror the pixels went through, the pixel dimensions
 // `width` x `height`, no embedded thumbnail, the software "Pictavo"; dates

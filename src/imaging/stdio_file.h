@@ -14,6 +14,8 @@ namespace pictavo {
 class StdioFile {
  public:
   StdioFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
+  // Takes over a stream opened otherwise (fmemopen).
+  explicit StdioFile(std::FILE* file) : file_(file) {}
   ~StdioFile() {
     if (file_) std::fclose(file_);
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../engine/engine_fixtures.h"
+#include "../support/synthetic_dng.h"
 #include "../support/temp_dir.h"
 #include "engine/processor.h"
 #include "imaging/image_file.h"
@@ -151,6 +152,49 @@ TEST(CliInfo, GivesTheSizeOfTurnedCroppedAndTiledPictures) {
     EXPECT_EQ(r.status, 0) << row.file << r.err;
     EXPECT_EQ(r.out.rfind(row.facts, 0), 0u) << row.file << "\n" << r.out;
   }
+}
+
+// A camera RAW is described without developing it (the size it develops
+// to, after its turn, and the camera), and a Resize box's processor file
+// writing JPEG turns a drop of RAW files into upright JPEG pictures.
+TEST(CliRaw, InfoAndAResizeBoxRun) {
+  TempDir dir;
+  const std::string chart = std::string(PICTAVO_TESTDATA) + "/imaging/raw/colorchart.dng";
+  Result r = Cli(dir, "info " + Quote(chart));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("width=1734\nheight=1156\nformat=raw\nalpha=no\nexif_bytes=", 0), 0u)
+      << r.out;
+  EXPECT_EQ(r.out.find("exif_bytes=0\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\norientation=1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\ncamera=Canon EOS Kiss X4\n"), std::string::npos) << r.out;
+
+  testing::SyntheticDng turned;
+  turned.width = 48;
+  turned.height = 32;
+  turned.orientation = 8;  // a quarter turn anticlockwise
+  turned.Fill(1000, 1000, 1000);
+  for (int y = 0; y < turned.height; ++y)
+    for (int x = 0; x < 8; ++x) turned.Set(x, y, 4000, 4000, 4000);  // a white left edge
+  testing::WriteFile(dir.File("IMG_0002.NEF"), turned.Bytes());
+  r = Cli(dir, "info " + Quote(dir.File("IMG_0002.NEF")));
+  EXPECT_EQ(r.out.rfind("width=32\nheight=48\nformat=raw\n", 0), 0u) << r.out;
+
+  TProcessor box;
+  box.SetResize(24, 24, true, false);
+  box.SaveFormat = 1;
+  box.OutFolder = "<SrcFolder>small";
+  box.SaveToFile(dir.File("resize.dat"));
+  std::filesystem::copy_file(chart, dir.File("IMG_0001.dng"));
+  r = Cli(dir, "process " + Quote(dir.File("resize.dat")) + " " + Quote(dir.File("IMG_0001.dng")) +
+                   " " + Quote(dir.File("IMG_0002.NEF")));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(LoadImageFile(dir.File("small/IMG_0001.jpg")).Width(), 24);
+  const Image upright = LoadImageFile(dir.File("small/IMG_0002.jpg"));
+  ASSERT_EQ(upright.Width(), 16);
+  ASSERT_EQ(upright.Height(), 24);
+  // The stored left edge comes to the bottom.
+  EXPECT_GT(upright.Pixel(8, 23)[1], 200);
+  EXPECT_LT(upright.Pixel(8, 2)[1], 180);
 }
 
 // Names that start with "-" are options until "--" ends them.

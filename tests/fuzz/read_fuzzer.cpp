@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "imaging/codecs.h"
+#include "imaging/raw_file.h"
 #include "memory_file.h"
 #include "platform/error.h"
 
@@ -27,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     pictavo::ImageFileInfo info;
     if (codec->readReduced) codec->readReduced(file.Path(), info, 16, 16);
+  } catch (const pictavo::Error&) {
+  }
+  // A camera RAW's embedded preview, which a quick downscale starts from.
+  try {
+    pictavo::ImageFileInfo info;
+    if (codec == pictavo::FindCodec("raw")) pictavo::ReadRawPreview(file.Path(), info, 16, 16);
   } catch (const pictavo::Error&) {
   }
   return 0;

@@ -108,6 +108,10 @@ const MalformedCase kCases[] = {
     MalformedCase{"hm_noise_after_signature.webp", Outcome::Fails},
     MalformedCase{"hm_truncated_at_20000.avif", Outcome::Fails},
     MalformedCase{"hm_truncated_at_20000.heic", Outcome::Fails},
+    // The camera RAW chart cut short in its mosaic, and cut with its IFDs
+    // mutated.
+    MalformedCase{"hm_truncated_at_400000.dng", Outcome::Fails},
+    MalformedCase{"hm_corrupt_header.dng", Outcome::Fails},
     MalformedCase{"hm_truncated_at_20000.jxl", Outcome::Fails},
     MalformedCase{"hm_truncated_at_3000.webp", Outcome::Fails},
 };
