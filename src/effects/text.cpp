@@ -218,19 +218,9 @@ std::u32string DecodeUtf8(std::string_view text) {
 // Control characters (codes below 31) and DEL are laid out as blanks.
 inline char32_t LaidOutAs(char32_t c) { return c < 31 || c == 127 ? U' ' : c; }
 
-}  // namespace
-
-std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, int64_t left,
-                                 int64_t top, int64_t width, int64_t height,
-                                 TextAlignment alignment, int scale) {
-  const int64_t usableLeft = (left + 1) * scale, usableTop = (top + 1) * scale;
-  const int64_t usableWidth = (width - 2) * scale;
-  const int64_t usableBottom = (top + height - 1) * scale;
-  const int64_t margin = 2 * int64_t{scale};  // a line ends 2 pixels short of the edge
-  const int64_t lineHeight = int64_t{font.Ascent()} + font.Descent();
-
-  // Paragraphs end at line breaks (LF, CR LF or CR); a break at the very end
-  // ends the last line rather than starting an empty one.
+// Paragraphs end at line breaks (LF, CR LF or CR); a break at the very end
+// ends the last line rather than starting an empty one.
+std::vector<std::u32string> Paragraphs(std::string_view text) {
   const std::u32string all = DecodeUtf8(text);
   std::vector<std::u32string> paragraphs(1);
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -242,7 +232,21 @@ std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, in
     }
   }
   if (paragraphs.back().empty()) paragraphs.pop_back();
+  return paragraphs;
+}
 
+}  // namespace
+
+std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, int64_t left,
+                                 int64_t top, int64_t width, int64_t height,
+                                 TextAlignment alignment, int scale) {
+  const int64_t usableLeft = (left + 1) * scale, usableTop = (top + 1) * scale;
+  const int64_t usableWidth = (width - 2) * scale;
+  const int64_t usableBottom = (top + height - 1) * scale;
+  const int64_t margin = 2 * int64_t{scale};  // a line ends 2 pixels short of the edge
+  const int64_t lineHeight = int64_t{font.Ascent()} + font.Descent();
+
+  const std::vector<std::u32string> paragraphs = Paragraphs(text);
   std::vector<TextLine> lines;
   int64_t y = usableTop;
   auto addLine = [&](const std::u32string& p, std::size_t begin, std::size_t end, bool last) {
@@ -312,6 +316,50 @@ std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, in
     }
   }
   return lines;
+}
+
+TextFit MeasureTextFit(const TextObject& object) {
+  TextFit fit;
+  if (object.text.empty()) return fit;
+  // Laid out as DrawTextObject lays it out: the font at twice the size.
+  constexpr int kScale = 2;
+  const FontFile file =
+      object.fontFile.empty() ? FindFontFile(object.fontName) : FontFile{object.fontFile, 0};
+  const TextFont font(file, object.fontHeight, kScale);
+  const auto layout = [&](int64_t width, int64_t height) {
+    return LayoutText(object.text, font, 0, 0, width, height, object.alignment, kScale);
+  };
+  const auto cut = [](const std::vector<TextLine>& lines) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [](const TextLine& line) { return !line.drawn; }));
+  };
+  const std::vector<TextLine> lines = layout(int64_t{object.box.right} - object.box.left,
+                                             int64_t{object.box.bottom} - object.box.top);
+  fit.lines = static_cast<int>(lines.size());
+  fit.cutLines = cut(lines);
+
+  // A paragraph stays on one line while its advances and the 2-pixel end
+  // margin stay short of the usable width (the box less one pixel a side).
+  const std::vector<std::u32string> paragraphs = Paragraphs(object.text);
+  int64_t widest = 0;
+  for (const std::u32string& p : paragraphs) {
+    int64_t advance = 0;
+    for (char32_t c : p) advance += font.Advance(c);
+    widest = std::max(widest, advance);
+  }
+  const int64_t lineHeight = int64_t{font.Ascent()} + font.Descent();
+  int64_t width = (widest + 4 * kScale) / kScale + 1;
+  int64_t height = (static_cast<int64_t>(paragraphs.size()) * lineHeight + kScale - 1) / kScale + 2;
+  // The formulas above are the layout's rules; the layout has the last word.
+  for (int tries = 0; tries < 8; ++tries) {
+    const std::vector<TextLine> fitted = layout(width, height);
+    if (fitted.size() == paragraphs.size() && cut(fitted) == 0) break;
+    if (fitted.size() != paragraphs.size()) ++width;
+    if (cut(fitted) != 0) ++height;
+  }
+  fit.width = SaturateToInt(width);
+  fit.height = SaturateToInt(height);
+  return fit;
 }
 
 // ---------------------------------------------------------------- drawing

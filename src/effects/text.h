@@ -67,6 +67,17 @@ std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, in
                                  int64_t top, int64_t width, int64_t height,
                                  TextAlignment alignment, int scale);
 
+// How an object's text fits its box, laid out as the drawing lays it out.
+struct TextFit {
+  int lines = 0;     // lines laid out, wrapped ones included
+  int cutLines = 0;  // lines left out because their baseline falls below the box
+  // The smallest box in which every paragraph stands on one line and every
+  // line is drawn whole, descenders included.
+  int width = 0;
+  int height = 0;
+};
+TextFit MeasureTextFit(const TextObject& object);
+
 // How the drawing at twice the size is reduced: the whole 2W x 2H scratch
 // picture as written, or only the rows and columns the text can reach,
 // which gives the same picture with a fraction of the memory and time.

@@ -217,6 +217,44 @@ TEST_F(Layout, DoubledLayoutDoublesEveryPosition) {
   EXPECT_EQ(lines[0].chars[1].x, 22 + twice.Advance(U'H'));
 }
 
+// ------------------------------------------------------------------ fit
+
+// The page's default box (300 x 30) and a 28-point font (37 pixels): the
+// line's baseline falls below the box, so the line is left out.
+TEST(TextFit, CountsTheLinesLeftOutAndGivesTheBoxThatHoldsThemAll) {
+  TextObject object;
+  object.fontFile = kFont;
+  object.text = "Holiday 2026\nSecond line\n";
+  object.fontHeight = -37;
+  object.box = Rect{0, 0, 300, 30};
+  const TextFit cut = MeasureTextFit(object);
+  EXPECT_EQ(cut.lines, 2);
+  EXPECT_EQ(cut.cutLines, 2);
+  ASSERT_GT(cut.width, 0);
+  // The fitted box draws every line whole: each paragraph on one line, the
+  // last descender inside the usable area.
+  object.box = Rect{5, 7, 5 + cut.width, 7 + cut.height};
+  const TextFit fitted = MeasureTextFit(object);
+  EXPECT_EQ(fitted.lines, 2);
+  EXPECT_EQ(fitted.cutLines, 0);
+  EXPECT_EQ(fitted.width, cut.width);
+  EXPECT_EQ(fitted.height, cut.height);
+  const TextFont twice(FontFile{kFont, 0}, -37, 2);
+  EXPECT_GE(2 * (cut.height - 2), 2 * (twice.Ascent() + twice.Descent()));
+  // One pixel narrower wraps the longer paragraph.
+  object.box = Rect{0, 0, cut.width - 1, cut.height};
+  EXPECT_GT(MeasureTextFit(object).lines, 2);
+}
+
+TEST(TextFit, EmptyTextFitsAnyBox) {
+  TextObject object;
+  object.fontFile = kFont;
+  object.box = Rect{0, 0, 10, 10};
+  const TextFit fit = MeasureTextFit(object);
+  EXPECT_EQ(fit.lines, 0);
+  EXPECT_EQ(fit.cutLines, 0);
+}
+
 // ------------------------------------------------------------------ drawing
 
 Image White(int w, int h) {
