@@ -19,6 +19,7 @@ packages=(
   # desktop program, Chinese captions, translations (lupdate/lrelease, Qt's own in Chinese)
   qt6-base-dev fonts-wqy-zenhei qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # the X server tried before Qt starts (a clear message under Wayland without XWayland)
+  # and the strip's task bar entry (the window manager's state, through xcb)
   libxcb1-dev
   # tests and benchmarks
   libgtest-dev libbenchmark-dev xvfb xdotool x11-utils openbox trayer dbus pcmanfm-qt imagemagick desktop-file-utils

@@ -387,6 +387,21 @@ With files, the running Pictavo (started if needed) comes into view and asks wit
     </message>
 </context>
 <context>
+    <name>pictavo::HelpWindow</name>
+    <message>
+        <source>Pictavo help</source>
+        <translation>Pictavo 帮助</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>No browser could be started; the page is %1</source>
+        <translation>无法启动浏览器; 页面文件为 %1</translation>
+    </message>
+</context>
+<context>
     <name>pictavo::TfmAbout</name>
     <message>
         <source>About Pictavo</source>
@@ -543,44 +558,8 @@ With files, the running Pictavo (started if needed) comes into view and asks wit
         <translation>Edit pictures in one drag</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>文件</translation>
-    </message>
-    <message>
-        <source>Clear boxes</source>
-        <translation>清空处理栏</translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation>退出</translation>
-    </message>
-    <message>
-        <source>View</source>
-        <translation>查看</translation>
-    </message>
-    <message>
-        <source>Settings...</source>
-        <translation>设置...</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>移除</translation>
-    </message>
-    <message>
         <source>Use the desktop resolution</source>
         <translation>使用桌面分辨率</translation>
-    </message>
-    <message>
-        <source>Show hints</source>
-        <translation>显示提示</translation>
-    </message>
-    <message>
-        <source>Auto-size the window</source>
-        <translation>窗口自动尺寸</translation>
-    </message>
-    <message>
-        <source>Start at login</source>
-        <translation>开机自动运行</translation>
     </message>
     <message>
         <source>Warning</source>
@@ -603,30 +582,6 @@ Do you want to continue?</translation>
     <message>
         <source>The new language takes effect when Pictavo starts again.</source>
         <translation>新的语言将在 Pictavo 再次启动时生效。</translation>
-    </message>
-    <message>
-        <source>New box(&amp;N)</source>
-        <translation>新建处理栏(&amp;N)</translation>
-    </message>
-    <message>
-        <source>Custom box(&amp;I)</source>
-        <translation>自定义处理栏(&amp;I)</translation>
-    </message>
-    <message>
-        <source>Resize box(&amp;R)</source>
-        <translation>重调尺寸处理栏(&amp;R)</translation>
-    </message>
-    <message>
-        <source>Brightness and contrast box(&amp;B)</source>
-        <translation>亮度和对比度处理栏(&amp;B)</translation>
-    </message>
-    <message>
-        <source>Colour balance box(&amp;C)</source>
-        <translation>色彩平衡处理栏(&amp;C)</translation>
-    </message>
-    <message>
-        <source>Hue and saturation box(&amp;H)</source>
-        <translation>灰度和饱和度处理栏(&amp;H)</translation>
     </message>
     <message>
         <source>Undo last run</source>
@@ -665,20 +620,8 @@ Do you want to continue?</translation>
         <translation>撤销此处理栏在 %1 的处理吗？</translation>
     </message>
     <message>
-        <source>Ask remembered questions again</source>
-        <translation>重新询问已记住的问题</translation>
-    </message>
-    <message>
-        <source>Appearance</source>
-        <translation>外观</translation>
-    </message>
-    <message>
         <source>Default</source>
         <translation>默认</translation>
-    </message>
-    <message>
-        <source>Window opacity</source>
-        <translation>窗口不透明</translation>
     </message>
     <message>
         <source>Enable or disable the hints</source>
@@ -693,26 +636,6 @@ Do you want to continue?</translation>
         <translation>自动调整窗口尺寸以适应新添加的处理栏</translation>
     </message>
     <message>
-        <source>Auto hide</source>
-        <translation>自动隐藏</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>帮助</translation>
-    </message>
-    <message>
-        <source>Pictavo help</source>
-        <translation>Pictavo 帮助</translation>
-    </message>
-    <message>
-        <source>Visit the home page...</source>
-        <translation>访问主页...</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>关于</translation>
-    </message>
-    <message>
         <source>Every question answered with &quot;Do not ask me again&quot; will be asked again.</source>
         <translation>所有以“不再询问”回答过的问题将重新询问.</translation>
     </message>
@@ -723,10 +646,6 @@ Do you want to continue?</translation>
     <message>
         <source>Close</source>
         <translation>Close</translation>
-    </message>
-    <message>
-        <source>Show</source>
-        <translation>显示</translation>
     </message>
     <message>
         <source>This desktop has no notification area, so Pictavo cannot hide there. The window stays on screen; to end the program, use the close button.</source>
@@ -795,6 +714,110 @@ Do you want to continue?</translation>
     <message>
         <source>Box %1: %2</source>
         <translation>处理栏 %1：%2</translation>
+    </message>
+    <message>
+        <source>Show &amp;hints</source>
+        <translation>显示提示(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Auto-si&amp;ze the window</source>
+        <translation>窗口自动尺寸(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>&amp;Start at login</source>
+        <translation>开机自动运行(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>C&amp;lear boxes</source>
+        <translation>清空处理栏(&amp;L)</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>退出(&amp;X)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>查看(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Ask remembered questions a&amp;gain</source>
+        <translation>重新询问已记住的问题(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Settings...</source>
+        <translation>设置(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>移除(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo last run</source>
+        <translation>撤销上次处理(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Appearance</source>
+        <translation>外观(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Window &amp;opacity</source>
+        <translation>窗口不透明(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Auto h&amp;ide</source>
+        <translation>自动隐藏(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Pictavo &amp;help</source>
+        <translation>Pictavo 帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Visit the home &amp;page...</source>
+        <translation>访问主页(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>关于(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;New box</source>
+        <translation>新建处理栏(&amp;N)</translation>
+    </message>
+    <message>
+        <source>C&amp;ustom box</source>
+        <translation>自定义处理栏(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Resize box</source>
+        <translation>重调尺寸处理栏(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Brightness and contrast box</source>
+        <translation>亮度和对比度处理栏(&amp;B)</translation>
+    </message>
+    <message>
+        <source>&amp;Colour balance box</source>
+        <translation>色彩平衡处理栏(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Hue and saturation box</source>
+        <translation>灰度和饱和度处理栏(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>语言(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Show</source>
+        <translation>显示(&amp;S)</translation>
     </message>
 </context>
 <context>
@@ -1166,40 +1189,8 @@ Do you want to continue?</translation>
         <translation>为此处理创建新的处理栏</translation>
     </message>
     <message>
-        <source>Description</source>
-        <translation>描述</translation>
-    </message>
-    <message>
-        <source>Prompt before overwriting files</source>
-        <translation>覆盖文件前提示</translation>
-    </message>
-    <message>
         <source> Output </source>
         <translation> 输出 </translation>
-    </message>
-    <message>
-        <source>Source folder</source>
-        <translation>源文件夹</translation>
-    </message>
-    <message>
-        <source>Sub-folder</source>
-        <translation>子文件夹</translation>
-    </message>
-    <message>
-        <source>Specific folder</source>
-        <translation>指定文件夹</translation>
-    </message>
-    <message>
-        <source>Browse</source>
-        <translation>浏览</translation>
-    </message>
-    <message>
-        <source>Output format</source>
-        <translation>输出格式</translation>
-    </message>
-    <message>
-        <source>Configure</source>
-        <translation>配置</translation>
     </message>
     <message>
         <source>Operation</source>
@@ -1212,22 +1203,6 @@ Do you want to continue?</translation>
     <message>
         <source>Rename</source>
         <translation>重命名</translation>
-    </message>
-    <message>
-        <source>New file name</source>
-        <translation>新文件名</translation>
-    </message>
-    <message>
-        <source>Keep the original creation date and time</source>
-        <translation>保留原始创建日期和时间</translation>
-    </message>
-    <message>
-        <source>A folder name can not contain following characters : / &quot; * ? : &lt; &gt; |</source>
-        <translation>A folder name can not contain following characters : / &quot; * ? : &lt; &gt; |</translation>
-    </message>
-    <message>
-        <source>A folder name can not contain following characters : / &quot; * ? &lt; &gt; |</source>
-        <translation>A folder name can not contain following characters : / &quot; * ? &lt; &gt; |</translation>
     </message>
     <message>
         <source>A file name can not contain following characters: &quot; * ? : &lt; &gt; |</source>
@@ -1252,10 +1227,6 @@ Allowed identifiers are /F /W /H /d /m /y /h /n /s</translation>
         <translation>自定义处理栏设置</translation>
     </message>
     <message>
-        <source>General</source>
-        <translation>常规</translation>
-    </message>
-    <message>
         <source>Processing priority</source>
         <translation>处理优先级</translation>
     </message>
@@ -1268,24 +1239,12 @@ Allowed identifiers are /F /W /H /d /m /y /h /n /s</translation>
         <translation>下移</translation>
     </message>
     <message>
-        <source>Image processing</source>
-        <translation>图像处理</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>帮助</translation>
-    </message>
-    <message>
         <source>OK</source>
         <translation>确定</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
-    </message>
-    <message>
-        <source>Process</source>
-        <translation>Process</translation>
     </message>
     <message>
         <source>Description should not be empty<byte value="xd"/>
@@ -1421,6 +1380,102 @@ Please specify a description</translation>
         <source>Drag picture files onto this window to preview the result</source>
         <translation>拖动图片文件到此窗口以预览结果</translation>
     </message>
+    <message>
+        <source>&amp;Description</source>
+        <translation>描述(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Prompt before over&amp;writing files</source>
+        <translation>覆盖文件前提示(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Source folder</source>
+        <translation>源文件夹(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Su&amp;b-folder</source>
+        <translation>子文件夹(&amp;B)</translation>
+    </message>
+    <message>
+        <source>Specific &amp;folder</source>
+        <translation>指定文件夹(&amp;F)</translation>
+    </message>
+    <message>
+        <source>B&amp;rowse</source>
+        <translation>浏览(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Output for&amp;mat</source>
+        <translation>输出格式(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Config&amp;ure</source>
+        <translation>配置(&amp;U)</translation>
+    </message>
+    <message>
+        <source>New file &amp;name</source>
+        <translation>新文件名(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the original creation date and time</source>
+        <translation>保留原始创建日期和时间(&amp;K)</translation>
+    </message>
+    <message>
+        <source>A folder name can not contain the NUL character</source>
+        <translation>文件夹名称不能包含 NUL 字符</translation>
+    </message>
+    <message>
+        <source>Folder name is not valid: no empty level, and none of &quot; * ? : &lt; &gt; |</source>
+        <translation>文件夹名称无效: 不能有空的层级, 也不能包含 &quot; * ? : &lt; &gt; |</translation>
+    </message>
+    <message>
+        <source>This folder does not exist.</source>
+        <translation>此文件夹不存在.</translation>
+    </message>
+    <message>
+        <source>&amp;Fit the box to the text</source>
+        <translation>使文本框适合文本(&amp;F)</translation>
+    </message>
+    <message>
+        <source>The text does not fit its box: %1 of %2 lines are not drawn.</source>
+        <translation>文本框容纳不下文本: %2 行中有 %1 行不会绘制.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; comes with Pictavo and is kept as it is.
+Please save the preset under another name.</source>
+        <translation>&quot;%1&quot; 是 Pictavo 自带的预置, 将保持原样.
+请用其他名称保存预置.</translation>
+    </message>
+    <message>
+        <source>A preset named &quot;%1&quot; exists already.
+Do you want to replace it?</source>
+        <translation>名为 &quot;%1&quot; 的预置已存在.
+是否替换?</translation>
+    </message>
+    <message>
+        <source>&amp;General</source>
+        <translation>常规(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Image processing</source>
+        <translation>图像处理(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Load preset</source>
+        <translation>载入预置(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Save as pr&amp;eset</source>
+        <translation>保存为预置(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Process</source>
+        <translation>Process(&amp;P)</translation>
+    </message>
 </context>
 <context>
     <name>pictavo::TfmRedEyeFixer</name>
@@ -1437,28 +1492,8 @@ Please specify a description</translation>
         <translation>放大</translation>
     </message>
     <message>
-        <source>Undo</source>
-        <translation>撤销</translation>
-    </message>
-    <message>
-        <source>Fix red eye</source>
-        <translation>修正红眼</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
         <source>  File name </source>
         <translation>  文件名 </translation>
-    </message>
-    <message>
-        <source>Previous</source>
-        <translation>上一张</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>下一张</translation>
     </message>
     <message>
         <source>Instructions</source>
@@ -1471,14 +1506,6 @@ Please specify a description</translation>
         <translation>- 用鼠标选取红眼区域<byte value="xd"/>
 - 点击 &apos;修正红眼&apos; 按钮<byte value="xd"/>
 - 重复使用此步骤修复其它红眼问题</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>帮助</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
     </message>
     <message>
         <source> Image %1 of %2 </source>
@@ -1509,6 +1536,34 @@ Please specify a description</translation>
 Do you want to save it?</source>
         <translation>You have made some changes to current image<byte value="xd"/>
 Do you want to save it?</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Fix red eye</source>
+        <translation>修正红眼(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>上一张(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>下一张(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>关闭(&amp;C)</translation>
     </message>
 </context>
 <context>
@@ -1579,6 +1634,10 @@ Do you want to save it?</translation>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>There is no resize box yet when Pictavo starts for the first time: make one with File &gt; New box &gt; Resize box (Ctrl+R).</source>
+        <translation>首次启动 Pictavo 时还没有重调尺寸处理栏: 请通过 文件 &gt; 新建处理栏 &gt; 重调尺寸处理栏 (Ctrl+R) 创建一个.</translation>
     </message>
 </context>
 </TS>

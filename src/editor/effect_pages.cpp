@@ -113,8 +113,8 @@ QDoubleSpinBox* TenthsSpin(QSlider* slider, QWidget* page, const char* name, dou
   return spin;
 }
 
-// The memo's lines as a list: a final line break ends the last line rather
-// than starting an empty one.
+}  // namespace
+
 std::vector<std::string> MemoLines(const QString& text) {
   QStringList lines = text.split(QLatin1Char('\n'));
   if (text.isEmpty() || text.endsWith(QLatin1Char('\n'))) lines.removeLast();
@@ -122,8 +122,6 @@ std::vector<std::string> MemoLines(const QString& text) {
   for (const QString& line : lines) out.push_back(line.toStdString());
   return out;
 }
-
-}  // namespace
 
 QWidget* TfmProcessor::BuildRotatePage(PageTable& table) {
   QGridLayout* grid;

@@ -53,40 +53,57 @@ QWidget* TfmProcessor::BuildGeneralPage() {
   cbCreateBox->setStyleSheet(QStringLiteral("color: blue"));
   layout->addWidget(cbCreateBox);
   auto* descRow = new QHBoxLayout;
-  lblDesc = Named(new QLabel(tr("Description"), page), "lblDesc");
+  lblDesc = Named(new QLabel(tr("&Description"), page), "lblDesc");
   txtDescription = Named(new QLineEdit(page), "txtDescription");
+  lblDesc->setBuddy(txtDescription);
   descRow->addWidget(lblDesc);
   descRow->addWidget(txtDescription, 1);
   layout->addLayout(descRow);
   cbAskOverwrite =
-      Named(new QCheckBox(tr("Prompt before overwriting files"), page), "cbAskOverwrite");
+      Named(new QCheckBox(tr("Prompt before over&writing files"), page), "cbAskOverwrite");
   cbAskOverwrite->setChecked(true);
   layout->addWidget(cbAskOverwrite);
 
   auto* GroupBox1 = Named(new QGroupBox(tr(" Output "), page), "GroupBox1");
   auto* grid = new QGridLayout(GroupBox1);
-  rbFolderOrigin = Named(new QRadioButton(tr("Source folder"), GroupBox1), "rbFolderOrigin");
+  rbFolderOrigin = Named(new QRadioButton(tr("&Source folder"), GroupBox1), "rbFolderOrigin");
   rbFolderOrigin->setChecked(true);
-  auto* Label20 = Named(new QLabel(tr("Sub-folder"), GroupBox1), "Label20");
+  auto* Label20 = Named(new QLabel(tr("Su&b-folder"), GroupBox1), "Label20");
   txtOutSubFolder = Named(new QLineEdit(GroupBox1), "txtOutSubFolder");
+  // What is wrong with a folder field shows under it, as it is typed.
+  const auto note = [GroupBox1](const char* name) {
+    auto* label = Named(new QLabel(GroupBox1), name);
+    label->setWordWrap(true);
+    QPalette red = label->palette();
+    red.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    label->setPalette(red);
+    label->hide();
+    return label;
+  };
+  Label20->setBuddy(txtOutSubFolder);
+  lblOutSubFolderNote = note("lblOutSubFolderNote");
   grid->addWidget(rbFolderOrigin, 0, 0);
   grid->addWidget(Label20, 0, 1, Qt::AlignRight);
   grid->addWidget(txtOutSubFolder, 0, 2, 1, 2);
-  rbFolderSpecific = Named(new QRadioButton(tr("Specific folder"), GroupBox1), "rbFolderSpecific");
+  grid->addWidget(lblOutSubFolderNote, 1, 2, 1, 2);
+  rbFolderSpecific = Named(new QRadioButton(tr("Specific &folder"), GroupBox1), "rbFolderSpecific");
   txtOutputFolder = Named(new QLineEdit(GroupBox1), "txtOutputFolder");
-  btnBrowseFolder = Named(new QPushButton(tr("Browse"), GroupBox1), "btnBrowseFolder");
-  grid->addWidget(rbFolderSpecific, 1, 0);
-  grid->addWidget(txtOutputFolder, 1, 1, 1, 2);
-  grid->addWidget(btnBrowseFolder, 1, 3);
-  auto* Label1 = Named(new QLabel(tr("Output format"), GroupBox1), "Label1");
+  btnBrowseFolder = Named(new QPushButton(tr("B&rowse"), GroupBox1), "btnBrowseFolder");
+  lblOutputFolderNote = note("lblOutputFolderNote");
+  grid->addWidget(rbFolderSpecific, 2, 0);
+  grid->addWidget(txtOutputFolder, 2, 1, 1, 2);
+  grid->addWidget(btnBrowseFolder, 2, 3);
+  grid->addWidget(lblOutputFolderNote, 3, 1, 1, 2);
+  auto* Label1 = Named(new QLabel(tr("Output for&mat"), GroupBox1), "Label1");
   cbbOutFormat = Named(new QComboBox(GroupBox1), "cbbOutFormat");
   for (const TOutFormat& format : OutFormats)
     cbbOutFormat->addItem(QString::fromUtf8(format.Caption));
   cbbOutFormat->setCurrentIndex(0);
-  BitBtn2 = Named(new QPushButton(tr("Configure"), GroupBox1), "BitBtn2");
-  grid->addWidget(Label1, 2, 0);
-  grid->addWidget(cbbOutFormat, 2, 1, 1, 2);
-  grid->addWidget(BitBtn2, 2, 3);
+  Label1->setBuddy(cbbOutFormat);
+  BitBtn2 = Named(new QPushButton(tr("Config&ure"), GroupBox1), "BitBtn2");
+  grid->addWidget(Label1, 4, 0);
+  grid->addWidget(cbbOutFormat, 4, 1, 1, 2);
+  grid->addWidget(BitBtn2, 4, 3);
   auto* Panel2 = Named(new QWidget(GroupBox1), "Panel2");
   auto* panelRow = new QHBoxLayout(Panel2);
   panelRow->setContentsMargins(0, 0, 0, 0);
@@ -98,26 +115,30 @@ QWidget* TfmProcessor::BuildGeneralPage() {
   panelRow->addWidget(rboutcopy);
   panelRow->addWidget(rbOutRename);
   panelRow->addStretch(1);
-  grid->addWidget(Panel2, 3, 0, 1, 4);
-  cbRename = Named(new QCheckBox(tr("New file name"), GroupBox1), "cbRename");
+  grid->addWidget(Panel2, 5, 0, 1, 4);
+  cbRename = Named(new QCheckBox(tr("New file &name"), GroupBox1), "cbRename");
   txtRename = Named(new QLineEdit(GroupBox1), "txtRename");
   auto* SpeedButton1 = Named(new QToolButton(GroupBox1), "SpeedButton1");
   SpeedButton1->setText(QStringLiteral("?"));
   SpeedButton1->setStyleSheet(QStringLiteral("color: blue; font-weight: bold"));
-  grid->addWidget(cbRename, 4, 0);
-  grid->addWidget(txtRename, 4, 1, 1, 2);
-  grid->addWidget(SpeedButton1, 4, 3, Qt::AlignLeft);
-  cbKeepDate =
-      Named(new QCheckBox(tr("Keep the original creation date and time"), GroupBox1), "cbKeepDate");
-  grid->addWidget(cbKeepDate, 5, 0, 1, 4);
+  grid->addWidget(cbRename, 6, 0);
+  grid->addWidget(txtRename, 6, 1, 1, 2);
+  grid->addWidget(SpeedButton1, 6, 3, Qt::AlignLeft);
+  cbKeepDate = Named(new QCheckBox(tr("&Keep the original creation date and time"), GroupBox1),
+                     "cbKeepDate");
+  grid->addWidget(cbKeepDate, 7, 0, 1, 4);
   grid->setColumnStretch(2, 1);
   layout->addWidget(GroupBox1);
   layout->addStretch(1);
 
-  new KeyFilter(txtOutSubFolder, QStringLiteral("\"*/:<>?|"),
-                tr("A folder name can not contain following characters : / \" * ? : < > |"));
-  new KeyFilter(txtOutputFolder, QStringLiteral("\"*/<>?|"),
-                tr("A folder name can not contain following characters : / \" * ? < > |"));
+  // A Linux folder path is typed with "/" between its folders; the file
+  // system refuses only the NUL character in a name.
+  const QString refused(QChar(0));
+  const QString nulMessage = tr("A folder name can not contain the NUL character");
+  new KeyFilter(txtOutSubFolder, refused, nulMessage, lblOutSubFolderNote);
+  new KeyFilter(txtOutputFolder, refused, nulMessage, lblOutputFolderNote);
+  connect(txtOutSubFolder, &QLineEdit::textChanged, this, &TfmProcessor::ShowFolderNotes);
+  connect(txtOutputFolder, &QLineEdit::textChanged, this, &TfmProcessor::ShowFolderNotes);
   new KeyFilter(txtRename, QStringLiteral("\"*:<>?|"),
                 tr("A file name can not contain following characters: \" * ? : < > |"));
   connect(SpeedButton1, &QToolButton::clicked, this, &TfmProcessor::SpeedButton1Click);
@@ -127,6 +148,26 @@ QWidget* TfmProcessor::BuildGeneralPage() {
 }
 
 void TfmProcessor::ShowGeneralPage() { PageControl1->setCurrentWidget(TabSheet1); }
+
+void TfmProcessor::ShowFolderNotes() {
+  const auto show = [](QLabel* note, const QString& text) {
+    note->setText(text);
+    note->setVisible(!text.isEmpty());
+  };
+  // The checks at OK, said early: a sub-folder path with an empty or
+  // refused level, a folder that does not exist.
+  QString sub;
+  try {
+    SplitFolderPath(txtOutSubFolder->text().toStdString());
+  } catch (const Error&) {
+    sub = tr("Folder name is not valid: no empty level, and none of \" * ? : < > |");
+  }
+  show(lblOutSubFolderNote, sub);
+  const QString folder = txtOutputFolder->text();
+  show(lblOutputFolderNote, folder.isEmpty() || QFileInfo(folder).isDir()
+                                ? QString()
+                                : tr("This folder does not exist."));
+}
 
 void TfmProcessor::LoadGeneralPage() {
   const TProcessor& p = *Processor;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+class QString;
 class QSpinBox;
 
 namespace pictavo {
@@ -68,5 +70,9 @@ PageRow EditRow(const ParamDecl& decl, QLineEdit* edit);
 // Checks or clears a radio button, clearing also the last checked button of
 // its exclusive set.
 void SetRadioChecked(QAbstractButton* button, bool checked);
+
+// The Text page memo's lines as a list: a final line break ends the last
+// line rather than starting an empty one.
+std::vector<std::string> MemoLines(const QString& text);
 
 }  // namespace pictavo

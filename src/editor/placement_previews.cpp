@@ -7,9 +7,12 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
@@ -29,8 +32,8 @@ namespace pictavo {
 namespace {
 
 // Sizes of the three views; the two placement views are as wide as the pages.
-constexpr QSize kWatermarkView(360, 193);
-constexpr QSize kTextView(360, 169);
+constexpr QSize kWatermarkView(400, 193);
+constexpr QSize kTextView(396, 169);
 constexpr QSize kShadowView(233, 177);
 
 // The Shadow page's sample: a small landscape, opaque.
@@ -126,6 +129,26 @@ void TfmProcessor::BuildPlacementPreviews() {
   ImgEnText->setFixedSize(kTextView);
   ImgEnText->SetOverlayVisible(true);
   addBelow(textPage, ImgEnText, true);
+  // A text that its box cannot hold loses lines without a word at a run:
+  // a bar across the view says so and offers the box that holds it.
+  textFitBar_ = new QWidget(ImgEnText);
+  textFitBar_->setObjectName(QStringLiteral("pnlTextFit"));
+  textFitBar_->setAutoFillBackground(true);
+  QPalette bar = textFitBar_->palette();
+  bar.setColor(QPalette::Window, QColor(255, 255, 255, 225));
+  bar.setColor(QPalette::WindowText, QColor(200, 0, 0));
+  textFitBar_->setPalette(bar);
+  lblTextFit = new QLabel(textFitBar_);
+  lblTextFit->setObjectName(QStringLiteral("lblTextFit"));
+  lblTextFit->setWordWrap(true);
+  btnFitTextBox = new QPushButton(tr("&Fit the box to the text"), textFitBar_);
+  btnFitTextBox->setObjectName(QStringLiteral("btnFitTextBox"));
+  auto* fitRow = new QHBoxLayout(textFitBar_);
+  fitRow->setContentsMargins(4, 2, 4, 2);
+  fitRow->addWidget(lblTextFit, 1);
+  fitRow->addWidget(btnFitTextBox);
+  textFitBar_->hide();
+  connect(btnFitTextBox, &QPushButton::clicked, this, &TfmProcessor::FitTextBox);
   connect(txtText_, &QPlainTextEdit::textChanged, this, &TfmProcessor::RefreshTextObject);
   for (const char* name : {"cbTextShadow", "cbTextAntiAlias"})
     connect(textPage->findChild<QCheckBox*>(QLatin1String(name)), &QCheckBox::toggled, this,
@@ -262,9 +285,8 @@ void TfmProcessor::PlaceText() {
   // The text is drawn where it stands; a drag carries the picture along
   // until the box is placed and drawn again.
   TextObject object;
-  for (const QString& line : txtText_->toPlainText().split(QLatin1Char('\n')))
-    object.text += line.toStdString() + "\n";
-  if (txtText_->toPlainText().isEmpty()) object.text.clear();
+  // The lines the Text procedure stores, each followed by a line break.
+  for (const std::string& line : MemoLines(txtText_->toPlainText())) object.text += line + "\n";
   object.fontName = TextFont.name.toStdString();
   object.fontHeight = TextFont.height;
   object.color = ResolveColor(TextFont.color);
@@ -276,6 +298,36 @@ void TfmProcessor::PlaceText() {
   // The effect always draws anti-aliased, and so does its preview.
   ImgEnText->SetOverlay(TextPicture(object, W, H), -box.topLeft());
   ImgEnText->SetOverlayRect(box);
+  ShowTextFit(object);
+}
+
+void TfmProcessor::ShowTextFit(const TextObject& object) {
+  TextFit fit;
+  try {
+    fit = MeasureTextFit(object);
+  } catch (const std::exception&) {
+    // No font to measure with: nothing is drawn either, and nothing to say.
+  }
+  textFitSize_ = fit.lines > 0 ? QSize(fit.width, fit.height) : QSize();
+  ImgEnText->SetOverlayWarning(fit.cutLines > 0);
+  lblTextFit->setText(fit.cutLines > 0 ? tr("The text does not fit its box: %1 of %2 lines are "
+                                            "not drawn.")
+                                             .arg(fit.cutLines)
+                                             .arg(fit.lines)
+                                       : QString());
+  // Across the half of the view away from the box.
+  const int barHeight = textFitBar_->sizeHint().height();
+  const bool boxAbove = ImgEnText->OverlayRect().center().y() < ImgEnText->height() / 2;
+  textFitBar_->setGeometry(0, boxAbove ? ImgEnText->height() - barHeight : 0, ImgEnText->width(),
+                           barHeight);
+  textFitBar_->setVisible(fit.cutLines > 0 && textFitSize_.isValid());
+}
+
+void TfmProcessor::FitTextBox() {
+  if (!textFitSize_.isValid()) return;
+  // The size changes, the place follows the position and the offsets.
+  TextBox.rect.setSize(textFitSize_);
+  PlaceText();
 }
 
 void TfmProcessor::RefreshTextObject() { PlaceText(); }

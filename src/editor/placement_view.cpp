@@ -36,6 +36,11 @@ void PlacementView::SetOverlayRect(const QRect& rect) {
   update();
 }
 
+void PlacementView::SetOverlayWarning(bool warning) {
+  warning_ = warning;
+  update();
+}
+
 void PlacementView::SetOpacity(double opacity) {
   opacity_ = opacity;
   update();
@@ -50,7 +55,10 @@ void PlacementView::paintEvent(QPaintEvent*) {
   if (mouse_ == Mouse::MoveAndResize) {
     // The text box's frame and its grip, as a vector object shows them.
     painter.setOpacity(1);
-    painter.setPen(QPen(QColor(40, 40, 40), 1, Qt::DashLine));
+    if (warning_)
+      painter.setPen(QPen(QColor(220, 0, 0), 1, Qt::SolidLine));
+    else
+      painter.setPen(QPen(QColor(40, 40, 40), 1, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect_.adjusted(0, 0, -1, -1));
     painter.fillRect(QRect(rect_.right() - 3, rect_.bottom() - 3, 4, 4), QColor(40, 40, 40));

@@ -26,6 +26,9 @@ class PlacementView : public QWidget {
   QRect OverlayRect() const { return rect_; }
   void SetOverlayRect(const QRect& rect);
   void SetOverlayPos(QPoint pos) { SetOverlayRect(QRect(pos, rect_.size())); }
+  // A red frame marks an overlay that cannot show all of itself.
+  void SetOverlayWarning(bool warning);
+  bool OverlayWarning() const { return warning_; }
   void SetOpacity(double opacity);
   double Opacity() const { return opacity_; }
 
@@ -50,6 +53,7 @@ class PlacementView : public QWidget {
   QPoint imageOffset_;
   QRect rect_;
   bool visible_ = false;
+  bool warning_ = false;
   double opacity_ = 1.0;
   Drag drag_ = Drag::None;
   QPoint pressAt_;

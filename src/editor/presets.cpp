@@ -25,6 +25,13 @@ constexpr const char* kShippedPresets = ":/presets";
 
 QString PresetFilter() { return QObject::tr("Preset files (*.bps)"); }
 
+// A file of the presets folder that has the name of a shipped preset.
+bool IsShippedPreset(const QString& file) {
+  const QFileInfo info(file);
+  return info.absoluteDir() == QDir(PresetsFolder()) &&
+         QDir(QString::fromLatin1(kShippedPresets)).exists(info.fileName());
+}
+
 }  // namespace
 
 QString PresetsFolder() { return QString::fromStdString(DataFolder()) + QStringLiteral("presets"); }
@@ -54,13 +61,29 @@ void TfmProcessor::btnSavePresetClick() {
   dlgSavePreset.setObjectName(QStringLiteral("dlgSavePreset"));
   dlgSavePreset.setAcceptMode(QFileDialog::AcceptSave);
   dlgSavePreset.setDefaultSuffix(QStringLiteral("bps"));
-  // Saving over a preset of the same name replaces it without a question.
+  // The question about a preset of the same name comes after the dialog,
+  // which must not replace a preset that comes with the program at all.
   dlgSavePreset.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
   dlgSavePreset.selectFile(txtDescription->text() + QStringLiteral(".bps"));
   if (dlgSavePreset.exec() != QDialog::Accepted || dlgSavePreset.selectedFiles().isEmpty()) return;
+  const QString file = dlgSavePreset.selectedFiles().first();
+  const QString name = QFileInfo(file).fileName();
+  if (IsShippedPreset(file)) {
+    QMessageBox::warning(this, tr("Save as preset"),
+                         tr("\"%1\" comes with Pictavo and is kept as it is.\nPlease save the "
+                            "preset under another name.")
+                             .arg(name));
+    return;
+  }
+  if (QFileInfo::exists(file) &&
+      QMessageBox::question(
+          this, tr("Save as preset"),
+          tr("A preset named \"%1\" exists already.\nDo you want to replace it?").arg(name),
+          QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    return;
   SaveToProcessor();
   try {
-    Processor->SaveToFile(dlgSavePreset.selectedFiles().first().toStdString());
+    Processor->SaveToFile(file.toStdString());
   } catch (const std::exception& e) {
     QMessageBox::critical(this, QStringLiteral("Pictavo"), QString::fromUtf8(e.what()));
   }

@@ -29,6 +29,7 @@
 #include "platform/data_folder.h"
 #include "platform/error.h"
 #include "widgets/sharp_pixmap.h"
+#include "widgets/work_area.h"
 
 namespace pictavo {
 
@@ -161,6 +162,8 @@ QWidget* TfmProcessor::BuildPreviewPanel() {
 void TfmProcessor::SetClientWidth(int width) {
   setFixedSize(width, height());
   TabControl1->setVisible(width >= kEditorWidthWithPreview);
+  // Grown at its right edge, the window must not reach past the screen's.
+  if (isVisible()) KeepInWorkArea(*this);
 }
 
 void TfmProcessor::SetPreviewFiles(const QStringList& files) {
@@ -219,7 +222,14 @@ void TfmProcessor::ShowLargePreview() {
     }
   }
   fmProcPreview->SetPictures(source.Empty() ? ImgSrc->Picture() : source, imgResult->Picture());
+  if (!fmProcPreview->isVisible()) {
+    // Over the editor, as far as the screen's work area lets it.
+    QRect place = fmProcPreview->frameGeometry();
+    place.moveCenter(frameGeometry().center());
+    fmProcPreview->move(place.topLeft());
+  }
   fmProcPreview->show();
+  KeepInWorkArea(*fmProcPreview);
   fmProcPreview->raise();
 }
 

@@ -22,11 +22,11 @@
 #include <algorithm>
 #include <numeric>
 
-#include "editor/help_topics.h"
 #include "editor/proc_preview.h"
 #include "effects/effect_table.h"
 #include "engine/processor.h"
 #include "widgets/sharp_pixmap.h"
+#include "widgets/work_area.h"
 
 namespace pictavo {
 
@@ -98,7 +98,7 @@ void TfmProcessor::BuildWindow() {
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   TabSheet1 = BuildGeneralPage();
   TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-  PageControl1->addTab(TabSheet1, tr("General"));
+  PageControl1->addTab(TabSheet1, tr("&General"));
 
   tabProcessor = new QWidget;
   tabProcessor->setObjectName(QStringLiteral("tabProcessor"));
@@ -130,16 +130,16 @@ void TfmProcessor::BuildWindow() {
   PageProcessor->setObjectName(QStringLiteral("PageProcessor"));
   procLayout->addWidget(PageProcessor, 1);
   BuildEffectPages();
-  PageControl1->addTab(tabProcessor, tr("Image processing"));
+  PageControl1->addTab(tabProcessor, tr("&Image processing"));
   BuildPlacementPreviews();
   layout->addWidget(PageControl1, 1);
 
   auto* buttons = new QHBoxLayout;
-  BitBtn1 = new QPushButton(tr("Help"), this);
+  BitBtn1 = new QPushButton(tr("&Help"), this);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  btnLoadPreset = new QPushButton(tr("Load preset"), this);
+  btnLoadPreset = new QPushButton(tr("&Load preset"), this);
   btnLoadPreset->setObjectName(QStringLiteral("btnLoadPreset"));
-  btnSavePreset = new QPushButton(tr("Save as preset"), this);
+  btnSavePreset = new QPushButton(tr("Save as pr&eset"), this);
   btnSavePreset->setObjectName(QStringLiteral("btnSavePreset"));
   btnOK = new QPushButton(tr("OK"), this);
   btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -207,12 +207,16 @@ void TfmProcessor::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!shown_) {
     shown_ = true;
+    // Centred on the screen of the window that opened it, not beside that
+    // window: the strip at a screen edge would put the editor partly off it.
+    const QWidget* opener = parentWidget() ? parentWidget()->window() : nullptr;
+    CentreInWorkArea(*this, opener ? opener->screen() : nullptr);
     FormShow();
   }
 }
 
 void TfmProcessor::FormShow() {
-  if (Tag == kOneRun) btnOK->setText(tr("Process"));
+  if (Tag == kOneRun) btnOK->setText(tr("&Process"));
   setAcceptDrops(Tag == kEditCustomBox);
   ShowGeneralPage();
   FillProcList();
@@ -376,7 +380,7 @@ void TfmProcessor::btnOKClick() {
 void TfmProcessor::Button2Click() { reject(); }
 
 void TfmProcessor::BitBtn1Click() {
-  OpenHelpTopic(Tag == kEditFixedBox ? kHelpFixedBox : kHelpProcessor);
+  OpenHelp(Tag == kEditFixedBox ? kHelpFixedBox : kHelpProcessor, this);
 }
 
 void TfmProcessor::tmrControlStatusTimer() {

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <array>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "engine/image_proc.h"
 #include "imaging/colors.h"
 #include "imaging/image.h"
+#include "widgets/help.h"
 
 class QCheckBox;
 class QComboBox;
@@ -39,6 +41,7 @@ class TProcessor;
 class PictureView;
 class PlacementView;
 class TfmProcPreview;
+struct TextObject;
 
 // The editor's modes, kept in its Tag.
 enum EditorMode : int {
@@ -48,15 +51,18 @@ enum EditorMode : int {
 };
 
 // The help topics of the editor's help button.
-inline constexpr int kHelpProcessor = 120;
-inline constexpr int kHelpFixedBox = 130;
+inline constexpr int kHelpProcessor = kHelpBoxEditor;
+inline constexpr int kHelpFixedBox = kHelpBoxSettings;
 
 // The picture of the large preview button and of the drop hint.
 QIcon MagnifierIcon();
 
-// Client widths of the editor with the preview panel closed and open.
-inline constexpr int kEditorWidth = 580;
-inline constexpr int kEditorWidthWithPreview = 753;
+// Client widths of the editor with the preview panel closed and open. The
+// effect pages hold the watermark's 400-pixel and the text's 396-pixel
+// placement views beside the procedure list: the positions worked out on
+// them are those of a 400-pixel picture.
+inline constexpr int kEditorWidth = 620;
+inline constexpr int kEditorWidthWithPreview = kEditorWidth + 173;
 
 class TfmProcessor : public QDialog {
   Q_OBJECT
@@ -146,8 +152,12 @@ class TfmProcessor : public QDialog {
   void ImgEnTextObjectMoveResize(QPoint delta);
   void ImgEnTextVectorialChanged();
   void cbUseShadowClick();
+  // Gives the text box the size that holds every line of its text.
+  void FitTextBox();
   PlacementView* ImgEnImage = nullptr;
   PlacementView* ImgEnText = nullptr;
+  QLabel* lblTextFit = nullptr;  // says when the text box cuts lines off
+  QPushButton* btnFitTextBox = nullptr;
   PictureView* ImgEnShadow = nullptr;
 
   // Presets (presets.cpp).
@@ -191,8 +201,10 @@ class TfmProcessor : public QDialog {
   QCheckBox* cbAskOverwrite = nullptr;
   QRadioButton* rbFolderOrigin = nullptr;
   QLineEdit* txtOutSubFolder = nullptr;
+  QLabel* lblOutSubFolderNote = nullptr;  // what is wrong with the sub-folder
   QRadioButton* rbFolderSpecific = nullptr;
   QLineEdit* txtOutputFolder = nullptr;
+  QLabel* lblOutputFolderNote = nullptr;  // what is wrong with the specific folder
   QPushButton* btnBrowseFolder = nullptr;
   QComboBox* cbbOutFormat = nullptr;
   QPushButton* BitBtn2 = nullptr;
@@ -233,9 +245,12 @@ class TfmProcessor : public QDialog {
   void SaveGeneralPage();
   bool CheckGeneralPage();
   void ShowGeneralPage();
+  // Notes under the folder fields on what the checks at OK would refuse.
+  void ShowFolderNotes();
   // The Use box (Tag 999) of an effect page.
   QCheckBox* UseBox(QWidget* page) const;
   void ShowTextAlignment();
+  void ShowTextFit(const TextObject& object);
   void ChooseSwatchColor(ColorSwatch* swatch);
   void ChooseTextFont();
   int SelectedIndex() const;
@@ -248,9 +263,11 @@ class TfmProcessor : public QDialog {
   std::array<PageTable, TImageProcs::kCount> pageTables_;
   QPlainTextEdit* txtText_ = nullptr;
   bool shown_ = false;
-  bool previewPending_ = false;  // samples given before the window showed
-  Image watermark_;              // the watermark picture as loaded, without shadow
-  Image dropShadowSample_;       // the Shadow page's sample picture (imgDropShadow)
+  bool previewPending_ = false;    // samples given before the window showed
+  Image watermark_;                // the watermark picture as loaded, without shadow
+  Image dropShadowSample_;         // the Shadow page's sample picture (imgDropShadow)
+  QSize textFitSize_;              // the box that holds the whole text; invalid for no text
+  QWidget* textFitBar_ = nullptr;  // lblTextFit and btnFitTextBox across the text's view
 };
 
 }  // namespace pictavo

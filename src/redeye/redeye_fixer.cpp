@@ -2,6 +2,7 @@
 // The red-eye fixer window.
 #include "redeye/redeye_fixer.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -19,8 +20,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "effects/redeye.h"
+#include "engine/run_journal.h"
+#include "imaging/metadata.h"
+#include "imaging/orientation.h"
+#include "platform/trash.h"
 #include "widgets/dont_ask_again.h"
 #include "widgets/image_navigator.h"
 #include "widgets/image_viewer.h"
@@ -131,10 +139,10 @@ void TfmRedEyeFixer::BuildToolbars() {
   tbEdit->addWidget(cbZoom);
   tbEdit->addSeparator();
 
-  btnUndo = button(tbEdit, "btnUndo", tr("Undo"), &TfmRedEyeFixer::btnUndoClick);
+  btnUndo = button(tbEdit, "btnUndo", tr("&Undo"), &TfmRedEyeFixer::btnUndoClick);
   btnRemoveRedEye =
-      button(tbEdit, "btnRemoveRedEye", tr("Fix red eye"), &TfmRedEyeFixer::btnRemoveRedEyeClick);
-  btnSave = button(tbEdit, "btnSave", tr("Save"), &TfmRedEyeFixer::btnSaveClick);
+      button(tbEdit, "btnRemoveRedEye", tr("&Fix red eye"), &TfmRedEyeFixer::btnRemoveRedEyeClick);
+  btnSave = button(tbEdit, "btnSave", tr("&Save"), &TfmRedEyeFixer::btnSaveClick);
 
   lblImageCount = new QLabel(tbFiles);  // LoadImage writes " Image i of n "
   lblImageCount->setObjectName(QStringLiteral("lblImageCount"));
@@ -147,8 +155,8 @@ void TfmRedEyeFixer::BuildToolbars() {
   txtImgFile->setReadOnly(true);
   txtImgFile->setFixedWidth(390);
   tbFiles->addWidget(txtImgFile);
-  btnPrev = button(tbFiles, "btnPrev", tr("Previous"), &TfmRedEyeFixer::btnPrevClick);
-  btnNext = button(tbFiles, "btnNext", tr("Next"), &TfmRedEyeFixer::btnNextClick);
+  btnPrev = button(tbFiles, "btnPrev", tr("&Previous"), &TfmRedEyeFixer::btnPrevClick);
+  btnNext = button(tbFiles, "btnNext", tr("&Next"), &TfmRedEyeFixer::btnNextClick);
 }
 
 void TfmRedEyeFixer::BuildSidePane(QWidget* pane) {
@@ -181,16 +189,19 @@ void TfmRedEyeFixer::BuildSidePane(QWidget* pane) {
   side->addWidget(Label1);
   side->addStretch(1);
 
-  BitBtn1 = new QPushButton(tr("Help"), pane);
+  BitBtn1 = new QPushButton(tr("&Help"), pane);
   BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
   connect(BitBtn1, &QPushButton::clicked, this, &TfmRedEyeFixer::BitBtn1Click);
   // F1 anywhere in the window opens the same topic as the button.
   auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(helpKey, &QShortcut::activated, this, &TfmRedEyeFixer::BitBtn1Click);
   side->addWidget(BitBtn1);
-  BitBtn4 = new QPushButton(tr("Close"), pane);
+  BitBtn4 = new QPushButton(tr("&Close"), pane);
   BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
   connect(BitBtn4, &QPushButton::clicked, this, &TfmRedEyeFixer::BitBtn4Click);
+  // Escape closes the window as its close button does.
+  auto* closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(closeKey, &QShortcut::activated, this, &TfmRedEyeFixer::BitBtn4Click);
   side->addWidget(BitBtn4);
 }
 
@@ -270,11 +281,37 @@ void TfmRedEyeFixer::btnUndoClick() {
   Timer1Timer();
 }
 
+void TfmRedEyeFixer::SetKeepOriginals(bool keepOriginals, const QString& journalBox) {
+  keepOriginals_ = keepOriginals;
+  journalBox_ = journalBox.toStdString();
+}
+
 bool TfmRedEyeFixer::SaveShown() {
   if (!imgView->HasImage() || FileIndex < 0 || FileIndex >= FileList.size()) return false;
+  const std::string path = LocalPath(FileList[FileIndex]);
   try {
-    SaveImageFile(LocalPath(FileList[FileIndex]), imgView->GetImage(), WriterParams{},
-                  &sourceInfo_);
+    const Image& picture = imgView->GetImage();
+    // The EXIF says what is true of the picture written, as a run's output
+    // does: no embedded thumbnail with the old red eyes, the software.
+    ImageFileInfo info = sourceInfo_;
+    info.metadata.exif = UpdatedExif(info.metadata.exif, PixelTransform::Identity(),
+                                     picture.Width(), picture.Height());
+    // The original goes to the trash (a link: the write's rename leaves it
+    // there) until the new file is complete.
+    std::optional<TrashEntry> original;
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::canonical(path, ec);
+    if (keepOriginals_ && !ec && std::filesystem::is_regular_file(target, ec)) {
+      original.emplace(target.string());
+      original->Keep();
+    }
+    SaveImageFile(path, picture, WriterParams{}, &info);
+    if (original) {
+      RunJournal journal;
+      if (!journalBox_.empty()) journal.Start(journalBox_);
+      journal.Trashed(original->Commit());
+      journal.Output(path);
+    }
     return true;
   } catch (const std::exception& e) {
     ShowError(tr("Cannot save %1\n\n%2").arg(FileList[FileIndex], QString::fromUtf8(e.what())));
@@ -325,12 +362,28 @@ void TfmRedEyeFixer::cbZoomChange() {
   Timer1Timer();
 }
 
-void TfmRedEyeFixer::BitBtn4Click() {
-  if (!HasChanges()) return;
-  if (QMessageBox::question(this, windowTitle(), ChangesQuestion(),
-                            QMessageBox::Yes | QMessageBox::No,
-                            QMessageBox::Yes) == QMessageBox::Yes)
-    btnSaveClick();
+void TfmRedEyeFixer::BitBtn4Click() { close(); }
+
+void TfmRedEyeFixer::closeEvent(QCloseEvent* event) {
+  if (HasChanges()) {
+    QMessageBox question(QMessageBox::Question, windowTitle(), ChangesQuestion(),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("dlgSaveChanges"));
+    question.setDefaultButton(QMessageBox::Yes);
+    question.setEscapeButton(QMessageBox::Cancel);
+    switch (question.exec()) {
+      case QMessageBox::Yes:
+        // A picture that could not be saved stays open, so nothing is lost.
+        if (!SaveShown()) return event->ignore();
+        imgView->Undo().Clear();
+        break;
+      case QMessageBox::No:
+        break;
+      default:
+        return event->ignore();
+    }
+  }
+  QWidget::closeEvent(event);
 }
 
 void TfmRedEyeFixer::BitBtn1Click() { emit helpRequested(kHelpRedEye); }

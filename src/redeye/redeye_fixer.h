@@ -6,8 +6,10 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <string>
 
 #include "imaging/image_file.h"
+#include "widgets/help.h"
 
 class QComboBox;
 class QLabel;
@@ -23,8 +25,6 @@ class DontAskAgain;
 class ImageNavigator;
 class ImageViewer;
 
-// The help topic of the fixer's help button.
-inline constexpr int kHelpRedEye = 110;
 // The don't-ask-again confirmation about saving changes before moving on.
 inline constexpr int kAskSaveRedEye = 4;
 // Undo steps kept per picture.
@@ -40,6 +40,11 @@ class TfmRedEyeFixer : public QWidget {
 
   // The pictures to work through, in the order given; call before showing.
   void SetFileList(const QStringList& files);
+  // How a save replaces a file: with `keepOriginals` the original goes to
+  // the trash first and the save is entered in the run journal under the
+  // box `journalBox` (so that the box's "Undo last run" takes it back), as
+  // a run's output is; without, the file is replaced for good.
+  void SetKeepOriginals(bool keepOriginals, const QString& journalBox);
   // Shows FileList[FileIndex]: the label, the path, an empty undo stack, the
   // picture centred at the zoom already set. A file that cannot be read
   // shows why in place of the picture.
@@ -90,6 +95,9 @@ class TfmRedEyeFixer : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Closing by any way (the close button, the title bar, Escape) first
+  // asks about unsaved changes: Yes saves, No drops them, Cancel stays.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildToolbars();
@@ -105,6 +113,8 @@ class TfmRedEyeFixer : public QWidget {
   DontAskAgain& confirmations_;
   ImageFileInfo sourceInfo_;  // what the reader learned, for the writer's metadata
   bool shown_ = false;
+  bool keepOriginals_ = false;
+  std::string journalBox_;
 };
 
 }  // namespace pictavo

@@ -2,6 +2,7 @@
 // The faces of the box kinds, built in code in place of template windows.
 // Positions are client coordinates in pixels.
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QToolButton>
 #include <algorithm>
@@ -34,13 +35,20 @@ QLabel* Icon(TPicBoxWindow& box, const QString& name, BoxIcon icon, int x, int y
 }
 
 // `text` and the hints below are untranslated English texts (BoxText).
-QLabel* Caption(TPicBoxWindow& box, const QString& name, const char* text, int x, int y) {
+// A caption keeps within `room` pixels up to the next one: a text wider
+// than that in some language is drawn smaller, never into its neighbour.
+QLabel* Caption(TPicBoxWindow& box, const QString& name, const char* text, int x, int y, int room) {
   auto* label = new QLabel(BoxText(text));
   label->setObjectName(name);
-  QFont font = label->font();
+  // The strip's font, set here so that the fit measured is the one drawn.
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
   font.setBold(true);
+  for (int size = QFontInfo(font).pixelSize();
+       size > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > room;)
+    font.setPixelSize(--size);
   label->setFont(font);
-  box.Place(label, x, y, label->sizeHint().width(), 13);
+  box.Place(label, x, y, std::min(room, label->sizeHint().width()), 13);
   return label;
 }
 
@@ -110,31 +118,36 @@ void Common(TPicBoxWindow& box, const QString& suffix, const char* setting, cons
 
 void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
   Icon(box, Name("imgResizeWidth", suffix), BoxIcon::Width, 0, 1);
-  auto* width = new SpinEdit(1, 9999);
+  // Typed sizes are taken, clamped into the range.
+  auto* width = new SpinEdit(1, 9999, nullptr, SpinEdit::Typing::Clamped);
   width->setObjectName(Name("txtResizeWidth", suffix));
   width->setToolTip(QCoreApplication::translate("Boxes", "Set the picture width"));
   width->setValue(1024);
   box.Place(width, 16, 0, 43, 19);
   Icon(box, Name("imgResizeHeight", suffix), BoxIcon::Height, 58, 1);
-  auto* height = new SpinEdit(1, 9999);
+  auto* height = new SpinEdit(1, 9999, nullptr, SpinEdit::Typing::Clamped);
   height->setObjectName(Name("txtResizeHeight", suffix));
   height->setToolTip(QCoreApplication::translate("Boxes", "Set the picture height"));
   height->setValue(768);
   box.Place(height, 74, 0, 42, 19);
 
+  // A new box starts with its template's values: keeping the proportions
+  // down, so that a portrait is not squashed into the landscape size.
   const struct {
     const char* name;
     BoxIcon icon;
     int x;
     const char* hint;
+    bool down;
   } toggles[] = {
-      {"btnProportional", BoxIcon::Proportional, 1, QT_TRANSLATE_NOOP("Boxes", "Keep proportions")},
-      {"btnAutoCrop", BoxIcon::AutoCrop, 22, QT_TRANSLATE_NOOP("Boxes", "Auto crop")}};
+      {"btnProportional", BoxIcon::Proportional, 1, QT_TRANSLATE_NOOP("Boxes", "Keep proportions"),
+       true},
+      {"btnAutoCrop", BoxIcon::AutoCrop, 22, QT_TRANSLATE_NOOP("Boxes", "Auto crop"), false}};
   for (const auto& t : toggles) {
     auto* button = new QToolButton;
     button->setObjectName(Name(t.name, suffix));
     button->setCheckable(true);
-    button->setChecked(false);
+    button->setChecked(t.down);
     button->setAutoRaise(true);
     button->setIcon(QIcon(PaintBoxIcon(t.icon, 20, 20)));
     button->setIconSize(QSize(16, 16));
@@ -169,9 +182,11 @@ void BuildBCFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& 
   // The captions on the boxes are short: 130 pixels hold two or three of
   // them beside the icon and the settings picture.
   //: Brightness, short: 40 pixels up to the next caption.
-  Caption(box, Name("capBrightness", suffix), QT_TRANSLATE_NOOP("Boxes", "Bright"), 25, 1);
+  Caption(box, Name("capBrightness", suffix), QT_TRANSLATE_NOOP("Boxes", "Bright"), 25, 1,
+          65 - 25 - 2);
   //: Contrast, short: 52 pixels up to the settings picture.
-  Caption(box, Name("capContrast", suffix), QT_TRANSLATE_NOOP("Boxes", "Contr."), 65, 1);
+  Caption(box, Name("capContrast", suffix), QT_TRANSLATE_NOOP("Boxes", "Contr."), 65, 1,
+          117 - 65 - 2);
   ValueLabel(box, Name("lblBrightness", suffix), QRect(30, 12, 23, 13),
              QT_TRANSLATE_NOOP("Boxes", "Click to set the brightness level"), handlers);
   ValueLabel(box, Name("lblContrast", suffix), QRect(75, 12, 24, 13),
@@ -182,11 +197,11 @@ void BuildBCFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& 
 
 void BuildHSLFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers& handlers) {
   Icon(box, Name("imgHSL", suffix), BoxIcon::Hue, 2, 8);
-  Caption(box, Name("capHue", suffix), QT_TRANSLATE_NOOP("Boxes", "Hue"), 25, 1);
+  Caption(box, Name("capHue", suffix), QT_TRANSLATE_NOOP("Boxes", "Hue"), 25, 1, 53 - 25 - 2);
   //: Saturation, short: 28 pixels up to the next caption.
-  Caption(box, Name("capSat", suffix), QT_TRANSLATE_NOOP("Boxes", "Sat"), 53, 1);
+  Caption(box, Name("capSat", suffix), QT_TRANSLATE_NOOP("Boxes", "Sat"), 53, 1, 81 - 53 - 2);
   //: Lightness, short: 36 pixels up to the settings picture.
-  Caption(box, Name("capLight", suffix), QT_TRANSLATE_NOOP("Boxes", "Light"), 81, 1);
+  Caption(box, Name("capLight", suffix), QT_TRANSLATE_NOOP("Boxes", "Light"), 81, 1, 117 - 81 - 2);
   ValueLabel(box, Name("lblHue", suffix), QRect(26, 14, 22, 13),
              QT_TRANSLATE_NOOP("Boxes", "Click to set the hue"), handlers);
   ValueLabel(box, Name("lblSat", suffix), QRect(55, 14, 22, 13),
@@ -201,11 +216,11 @@ void BuildRGBFace(TPicBoxWindow& box, const QString& suffix, const FaceHandlers&
   Icon(box, Name("imgRGB", suffix), BoxIcon::ColorBalance, 2, 8);
   // One letter each, centred over its value like a single Chinese character.
   //: Red, one letter: 28 pixels up to the next caption.
-  Caption(box, Name("capRed", suffix), QT_TRANSLATE_NOOP("Boxes", "R"), 33, 1);
+  Caption(box, Name("capRed", suffix), QT_TRANSLATE_NOOP("Boxes", "R"), 33, 1, 61 - 33 - 2);
   //: Green, one letter.
-  Caption(box, Name("capGreen", suffix), QT_TRANSLATE_NOOP("Boxes", "G"), 61, 1);
+  Caption(box, Name("capGreen", suffix), QT_TRANSLATE_NOOP("Boxes", "G"), 61, 1, 90 - 61 - 2);
   //: Blue, one letter.
-  Caption(box, Name("capBlue", suffix), QT_TRANSLATE_NOOP("Boxes", "B"), 90, 1);
+  Caption(box, Name("capBlue", suffix), QT_TRANSLATE_NOOP("Boxes", "B"), 90, 1, 117 - 90 - 2);
   ValueLabel(box, Name("lblRed", suffix), QRect(26, 13, 22, 13),
              QT_TRANSLATE_NOOP("Boxes", "Click to set the red level"), handlers);
   ValueLabel(box, Name("lblGreen", suffix), QRect(55, 13, 22, 13),

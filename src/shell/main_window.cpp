@@ -34,6 +34,7 @@
 #include "shell/run_watch.h"
 #include "shell/settings.h"
 #include "shell/strip_geometry.h"
+#include "shell/taskbar_entry.h"
 #include "shell/trackbar.h"
 #include "widgets/box_column.h"
 #include "widgets/click_label.h"
@@ -104,32 +105,41 @@ void TfmMain::BuildWindow() {
   MenuBar->setObjectName(QStringLiteral("MenuBar"));
   MenuBar->setPalette(face);
   MenuBar->setAutoFillBackground(true);
-  actHint = new QAction(tr("Show hints"), this);
+  actHint = new QAction(tr("Show &hints"), this);
   actHint->setCheckable(true);
   actHint->setChecked(true);
-  actAutoSize = new QAction(tr("Auto-size the window"), this);
+  actAutoSize = new QAction(tr("Auto-si&ze the window"), this);
   actAutoSize->setCheckable(true);
   actAutoSize->setChecked(true);
-  mnuRunStartup = new QAction(tr("Start at login"), this);
+  mnuRunStartup = new QAction(tr("&Start at login"), this);
   mnuRunStartup->setObjectName(QStringLiteral("mnuRunStartup"));
   mnuRunStartup->setCheckable(true);
   connect(mnuRunStartup, &QAction::triggered, this, &TfmMain::mnuRunStartupClick);
 
   BuildStrip();
-  mnuFile = MenuBar->addMenu(tr("File"));
+  mnuFile = MenuBar->addMenu(tr("&File"));
+  mnuFile->setObjectName(QStringLiteral("mnuFile"));
   BuildNewBoxMenu();
-  actClearBoxes = mnuFile->addAction(tr("Clear boxes"), this, &TfmMain::TBXItem13Click);
+  actClearBoxes = mnuFile->addAction(tr("C&lear boxes"), this, &TfmMain::TBXItem13Click);
   mnuFile->addSeparator();
   mnuFile->addAction(mnuRunStartup);
   mnuFile->addSeparator();
-  actExit = mnuFile->addAction(tr("Exit"), this, &QWidget::close);
-  mnuView = MenuBar->addMenu(tr("View"));
+  actExit = mnuFile->addAction(tr("E&xit"), this, &QWidget::close);
+  mnuView = MenuBar->addMenu(tr("&View"));
+  mnuView->setObjectName(QStringLiteral("mnuView"));
   BuildViewMenu();
   BuildLanguageMenu();
   actResetAnswers =
-      mnuView->addAction(tr("Ask remembered questions again"), this, &TfmMain::ResetAnswersClick);
+      mnuView->addAction(tr("Ask remembered questions a&gain"), this, &TfmMain::ResetAnswersClick);
   actResetAnswers->setObjectName(QStringLiteral("actResetAnswers"));
   BuildHelpMenu();
+  // F10 opens the first menu, as the menu bars of other desktop programs do.
+  auto* menuKey = new QAction(this);
+  menuKey->setObjectName(QStringLiteral("actMenuKey"));
+  menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+  connect(menuKey, &QAction::triggered, this,
+          [this] { MenuBar->setActiveAction(mnuFile->menuAction()); });
+  addAction(menuKey);
 
   // The new-box actions as picture buttons.
   const std::pair<QAction*, BoxIcon> pictures[] = {{actCustomBox, BoxIcon::CustomBox},
@@ -198,16 +208,16 @@ void TfmMain::BuildWindow() {
   BoxQuickProcessor->show();
 
   BoxPopup = new QMenu(this);
-  Setting1 = BoxPopup->addAction(tr("Settings..."), this, &TfmMain::Setting1Click);
+  Setting1 = BoxPopup->addAction(tr("&Settings..."), this, &TfmMain::Setting1Click);
   BoxPopup->addSeparator();
-  Remove1 = BoxPopup->addAction(tr("Remove"));
+  Remove1 = BoxPopup->addAction(tr("&Remove"));
   connect(Remove1, &QAction::triggered, this, [this] {
     if (popupBox_) Remove1Click(popupBox_);
   });
   BoxPopup->addSeparator();
   QuickPopup = new QMenu(this);
   for (QMenu* menu : {BoxPopup, QuickPopup}) {
-    QAction* undo = menu->addAction(tr("Undo last run"));
+    QAction* undo = menu->addAction(tr("&Undo last run"));
     undo->setObjectName(menu == BoxPopup ? QStringLiteral("UndoLastRun1")
                                          : QStringLiteral("UndoLastRunQuick"));
     connect(undo, &QAction::triggered, this, [this] {
@@ -373,6 +383,9 @@ void TfmMain::SettleWhenMapped() {
   // a wrong place. Moving it once more after the mapping makes the window
   // manager confirm the real place (the detour defeats Qt skipping a move
   // to where it believes the window is).
+  // The strip has no task bar entry but while a modal dialog of it is open
+  // (ShowModalForm); a window shown again is mapped anew without the state.
+  ShowInTaskbar(*this, false);
   if (placeToSettle_) {
     const QPoint place = *placeToSettle_;
     placeToSettle_.reset();

@@ -18,10 +18,12 @@
 #include "shell/main_window.h"
 #include "shell/notices.h"
 #include "shell/settings.h"
+#include "shell/taskbar_entry.h"
 #include "shell/themes.h"
 #include "widgets/box_column.h"
 #include "widgets/dont_ask_again.h"
 #include "widgets/help.h"
+#include "widgets/work_area.h"
 
 namespace pictavo {
 
@@ -44,7 +46,7 @@ QAction* CheckItem(QMenu* menu, const QString& caption, const char* name, bool c
 }  // namespace
 
 void TfmMain::BuildViewMenu() {
-  itmSkin = mnuView->addMenu(tr("Appearance"));
+  itmSkin = mnuView->addMenu(tr("&Appearance"));
   itmSkin->setObjectName(QStringLiteral("itmSkin"));
   auto* skins = new QActionGroup(this);
   QStringList captions{tr("Default")};
@@ -56,7 +58,7 @@ void TfmMain::BuildViewMenu() {
     connect(item, &QAction::triggered, this, [this, item] { SetSkinCLick(item); });
   }
 
-  mnuOpacity = mnuView->addMenu(tr("Window opacity"));
+  mnuOpacity = mnuView->addMenu(tr("Window &opacity"));
   mnuOpacity->setObjectName(QStringLiteral("mnuOpacity"));
   auto* opacities = new QActionGroup(this);
   for (int tenths : kOpacityTenths) {
@@ -80,7 +82,7 @@ void TfmMain::BuildViewMenu() {
   actAutoSize->setToolTip(tr("Adjust the window size to newly added boxes"));
   mnuView->addAction(actAutoSize);
   connect(actAutoSize, &QAction::triggered, this, &TfmMain::actAutoSizeExecute);
-  mnuAutoHide = CheckItem(mnuView, tr("Auto hide"), "mnuAutoHide", true);
+  mnuAutoHide = CheckItem(mnuView, tr("Auto h&ide"), "mnuAutoHide", true);
   connect(mnuAutoHide, &QAction::triggered, this, &TfmMain::mnuAutoHideClick);
   actSearchFolders = CheckItem(mnuView, tr("Search dropped folders"), "actSearchFolders",
                                settings_.ReadSearchDroppedFolders());
@@ -98,16 +100,16 @@ void TfmMain::BuildViewMenu() {
 }
 
 void TfmMain::BuildHelpMenu() {
-  mnuHelp = MenuBar->addMenu(tr("Help"));
+  mnuHelp = MenuBar->addMenu(tr("&Help"));
   mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-  actHelp = mnuHelp->addAction(tr("Pictavo help"), this, &TfmMain::TBXItem3Click);
+  actHelp = mnuHelp->addAction(tr("Pictavo &help"), this, &TfmMain::TBXItem3Click);
   actHelp->setObjectName(QStringLiteral("TBXItem3"));
   actHelp->setShortcut(QKeySequence(Qt::Key_F1));
   addAction(actHelp);  // F1 anywhere in the window
-  actHomePage = mnuHelp->addAction(tr("Visit the home page..."), this, &TfmMain::TBXItem32Click);
+  actHomePage = mnuHelp->addAction(tr("Visit the home &page..."), this, &TfmMain::TBXItem32Click);
   actHomePage->setObjectName(QStringLiteral("TBXItem32"));
   mnuHelp->addSeparator();
-  actAbout = mnuHelp->addAction(tr("About"), this, &TfmMain::TBXItem18Click);
+  actAbout = mnuHelp->addAction(tr("&About"), this, &TfmMain::TBXItem18Click);
   actAbout->setObjectName(QStringLiteral("TBXItem18"));
 }
 
@@ -127,6 +129,9 @@ void TfmMain::SetSkinCLick(QAction* item) {
   face.setColor(QPalette::Window, theme->face);
   for (QWidget* w : {static_cast<QWidget*>(Column), Column->viewport(), Column->Panel(), pnlBottom})
     w->setPalette(face);
+  // The theme's bars may be taller or lower: the column's visible height
+  // changes without the window's size, and its panel must follow.
+  tmrResize->start();
 }
 
 void TfmMain::SelectSkin(const QString& name) {
@@ -152,11 +157,18 @@ void TfmMain::actHintExecute() {
   if (!actHint->isChecked()) QToolTip::hideText();
 }
 
-int TfmMain::ShowModalForm(QDialog& form) { return form.exec(); }
+int TfmMain::ShowModalForm(QDialog& form) {
+  ShowInTaskbar(*this, true);
+  const int result = form.exec();
+  ShowInTaskbar(*this, false);
+  return result;
+}
 
 void TfmMain::tmrWelcomeTimer() {
   tmrWelcome->stop();
   TfmWelcome welcome(this);
+  // The welcome speaks of the strip: it stands beside it, not over it.
+  MoveAside(welcome, frameGeometry());
   if (ShowModalForm(welcome) != QDialog::Accepted) return;
   try {
     settings_.WriteFirstTime(false);
@@ -165,11 +177,11 @@ void TfmMain::tmrWelcomeTimer() {
   }
 }
 
-void TfmMain::TBXItem3Click() { OpenHelp(kHelpMainWindow); }
+void TfmMain::TBXItem3Click() { OpenHelp(kHelpMainWindow, this); }
 
-void TfmMain::TBXItem32Click() { OpenHomePage(); }
+void TfmMain::TBXItem32Click() { OpenHomePage(this); }
 
-void TfmMain::Label1Click() { OpenHomePage(); }
+void TfmMain::Label1Click() { OpenHomePage(this); }
 
 void TfmMain::TBXItem18Click() {
   TfmAbout about(this);

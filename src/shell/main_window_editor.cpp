@@ -33,7 +33,7 @@ void SetUpEditor(TfmProcessor& editor, const BoxKind& kind) {
 }  // namespace
 
 void TfmMain::BuildNewBoxMenu() {
-  mnuNewBox = mnuFile->addMenu(tr("New box(&N)"));
+  mnuNewBox = mnuFile->addMenu(tr("&New box"));
   mnuNewBox->setObjectName(QStringLiteral("mnuNewBox"));
   const auto add = [this](const char* name, const QString& caption, const QKeySequence& keys,
                           void (TfmMain::*handler)()) {
@@ -45,16 +45,16 @@ void TfmMain::BuildNewBoxMenu() {
     addAction(action);
     return action;
   };
-  actCustomBox = add("actCustomBox", tr("Custom box(&I)"), QKeySequence(Qt::CTRL | Qt::Key_1),
+  actCustomBox = add("actCustomBox", tr("C&ustom box"), QKeySequence(Qt::CTRL | Qt::Key_1),
                      &TfmMain::advanceboxclick);
   mnuNewBox->addSeparator();
-  actResizeBox = add("actResizeBox", tr("Resize box(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R),
+  actResizeBox = add("actResizeBox", tr("&Resize box"), QKeySequence(Qt::CTRL | Qt::Key_R),
                      &TfmMain::Resizeboxclick);
-  actBCBox = add("actBCBox", tr("Brightness and contrast box(&B)"),
-                 QKeySequence(Qt::CTRL | Qt::Key_B), &TfmMain::BCBoxClick);
-  actRGBBox = add("actRGBBox", tr("Colour balance box(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+  actBCBox = add("actBCBox", tr("&Brightness and contrast box"), QKeySequence(Qt::CTRL | Qt::Key_B),
+                 &TfmMain::BCBoxClick);
+  actRGBBox = add("actRGBBox", tr("&Colour balance box"), QKeySequence(Qt::CTRL | Qt::Key_C),
                   &TfmMain::RGBBoxClick);
-  actHSLBox = add("actHSLBox", tr("Hue and saturation box(&H)"), QKeySequence(Qt::CTRL | Qt::Key_H),
+  actHSLBox = add("actHSLBox", tr("&Hue and saturation box"), QKeySequence(Qt::CTRL | Qt::Key_H),
                   &TfmMain::HSBoxClick);
   mnuFile->addSeparator();
 }
@@ -69,7 +69,7 @@ TPicBoxWindow* TfmMain::NewBox(int kindType, const TProcessor* processor) {
       TfmProcessor editor(this);
       SetUpEditor(editor, *kind);
       if (kind->defaultFile) editor.Processor->LoadFromFile(SettingsFolder() + kind->defaultFile);
-      if (editor.exec() != QDialog::Accepted) return nullptr;
+      if (ShowModalForm(editor) != QDialog::Accepted) return nullptr;
       const TBox& record = BoxManager->AddBox(kind->type);
       settingFile = record.SettingFile;
       boxName = record.BoxName;
@@ -121,7 +121,7 @@ void TfmMain::EditBoxSettings(TPicBoxWindow* box) {
     TfmProcessor editor(this);
     SetUpEditor(editor, *kind);
     editor.Processor->LoadFromFile(settingFile);
-    if (editor.exec() != QDialog::Accepted) return;
+    if (ShowModalForm(editor) != QDialog::Accepted) return;
     editor.Processor->SaveToFile(settingFile);
     if (guard && kind->type == btCustom) ShowCustomName(*guard);
   } catch (const std::exception& e) {
@@ -149,7 +149,7 @@ void TfmMain::CustomRun(TPicBoxWindow* quickBox, const QStringList& files) {
   // The dropped files are the samples, previewed with the panel open.
   editor.SetPreviewFiles(files);
   editor.SetClientWidth(kEditorWidthWithPreview);
-  const bool ok = editor.exec() == QDialog::Accepted;
+  const bool ok = ShowModalForm(editor) == QDialog::Accepted;
   const bool createBox = editor.cbCreateBox->isChecked();
   editor.Processor = own;
   if (!ok) return;

@@ -13,7 +13,7 @@
 namespace pictavo {
 
 void TfmMain::BuildLanguageMenu() {
-  mnuLanguage = mnuView->addMenu(tr("Language"));
+  mnuLanguage = mnuView->addMenu(tr("&Language"));
   mnuLanguage->setObjectName(QStringLiteral("mnuLanguage"));
   auto* group = new QActionGroup(this);
   const std::string stored = NormalizeLanguageSetting(settings_.ReadLanguage());

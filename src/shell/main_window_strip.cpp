@@ -121,10 +121,10 @@ void TfmMain::BuildStrip() {
 }
 
 void TfmMain::BuildTray() {
-  actShow = new QAction(tr("Show"), this);
+  actShow = new QAction(tr("&Show"), this);
   actShow->setObjectName(QStringLiteral("actShow"));
   connect(actShow, &QAction::triggered, this, &TfmMain::actShowExecute);
-  actClose = new QAction(tr("Exit"), this);
+  actClose = new QAction(tr("E&xit"), this);
   actClose->setObjectName(QStringLiteral("actClose"));
   connect(actClose, &QAction::triggered, this, &TfmMain::actCloseExecute);
 
@@ -136,7 +136,7 @@ void TfmMain::BuildTray() {
   mnuAlwaysOnTop2->setObjectName(QStringLiteral("mnuAlwaysOnTop2"));
   mnuAlwaysOnTop2->setCheckable(true);
   mnuAlwaysOnTop2->setVisible(false);
-  mnuAutoHide2 = mnuTray->addAction(tr("Auto hide"), this, &TfmMain::mnuAutoHideClick);
+  mnuAutoHide2 = mnuTray->addAction(tr("Auto h&ide"), this, &TfmMain::mnuAutoHideClick);
   mnuAutoHide2->setObjectName(QStringLiteral("mnuAutoHide2"));
   mnuAutoHide2->setCheckable(true);
   mnuTray->addSeparator();

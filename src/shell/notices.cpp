@@ -138,6 +138,12 @@ TfmWelcome::TfmWelcome(QWidget* parent) : QDialog(parent) {
          "and drag them onto a box of the Pictavo window. For example, to resize pictures, drag "
          "them onto the resize box."),
       page));
+  // At the first start the column holds only the quick box.
+  auto* newResizeBox = Text(tr("There is no resize box yet when Pictavo starts for the first "
+                               "time: make one with File > New box > Resize box (Ctrl+R)."),
+                            page);
+  newResizeBox->setObjectName(QStringLiteral("lblNewResizeBox"));
+  column->addWidget(newResizeBox);
   auto* illustration = new QLabel(page);
   illustration->setObjectName(QStringLiteral("Image3"));
   illustration->setFixedSize(300, 226);
@@ -174,7 +180,7 @@ TfmWelcome::TfmWelcome(QWidget* parent) : QDialog(parent) {
 
 void TfmWelcome::Button1Click() { done(CheckBox1->isChecked() ? Accepted : Rejected); }
 
-void TfmWelcome::Label9Click() { OpenHelp(kHelpHowToUse); }
+void TfmWelcome::Label9Click() { OpenHelp(kHelpHowToUse, this); }
 
 TfmMinimize::TfmMinimize(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fmMinimize"));

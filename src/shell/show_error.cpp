@@ -19,6 +19,12 @@ TfmShowError::TfmShowError(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setModal(false);
   lst = new QListWidget(this);
   lst->setObjectName(QStringLiteral("lst"));
+  // A line holds a path and the reason after it: it wraps at the window's
+  // edge, so the reason shows without scrolling sideways.
+  lst->setWordWrap(true);
+  lst->setTextElideMode(Qt::ElideNone);
+  lst->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lst->setResizeMode(QListView::Adjust);
   lblTotalError = new QLabel(tr("Total errors:"), this);
   lblTotalError->setObjectName(QStringLiteral("lblTotalError"));
   Button1 = new QPushButton(tr("Close"), this);

@@ -6,6 +6,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
+
+#include "widgets/help_window.h"
 
 namespace pictavo {
 
@@ -45,10 +48,13 @@ QString HelpFolder() {
 }
 
 QUrl HelpUrl(int topic) {
-  QString page = QStringLiteral("index.html");
   for (const TopicPage& p : kPages)
-    if (p.topic == topic) page = QLatin1String(p.page);
-  return QUrl::fromLocalFile(HelpFolder() + QLatin1Char('/') + page);
+    if (p.topic == topic) {
+      QUrl url = QUrl::fromLocalFile(HelpFolder() + QLatin1Char('/') + QLatin1String(p.page));
+      url.setFragment(QStringLiteral("topic-%1").arg(topic));
+      return url;
+    }
+  return QUrl::fromLocalFile(HelpFolder() + QStringLiteral("/index.html"));
 }
 
 QUrl HomePageUrl() {
@@ -56,8 +62,24 @@ QUrl HomePageUrl() {
   return address.isEmpty() ? HelpUrl(0) : address;
 }
 
-bool OpenHelp(int topic) { return QDesktopServices::openUrl(HelpUrl(topic)); }
+namespace {
 
-bool OpenHomePage() { return QDesktopServices::openUrl(HomePageUrl()); }
+bool OpenPage(const QUrl& url, QWidget* parent) {
+  if (QDesktopServices::openUrl(url)) return true;
+  // Nothing would show: the program shows the page itself.
+  if (!url.isLocalFile()) return false;
+  auto* window = new HelpWindow(parent ? parent->window() : nullptr);
+  window->ShowPage(url);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return false;
+}
+
+}  // namespace
+
+bool OpenHelp(int topic, QWidget* parent) { return OpenPage(HelpUrl(topic), parent); }
+
+bool OpenHomePage(QWidget* parent) { return OpenPage(HomePageUrl(), parent); }
 
 }  // namespace pictavo

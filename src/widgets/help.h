@@ -6,6 +6,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 namespace pictavo {
 
 // The topics the windows open.
@@ -21,15 +23,18 @@ enum HelpTopic : int {
 // installed share/pictavo/help beside the program, else the source tree's.
 QString HelpFolder();
 
-// The page of `topic` (the index for a topic that has none).
+// The page of `topic` at its anchor "topic-N" (the index for a topic that
+// has none).
 QUrl HelpUrl(int topic);
 
 // The maker's home page. The project has no public address yet: the help
 // index stands in for it.
 QUrl HomePageUrl();
 
-// Opens `topic` in the user's browser; false when nothing could open it.
-bool OpenHelp(int topic);
-bool OpenHomePage();
+// Opens `topic` in the user's browser or, where none can be started, in
+// the program's own help window (owned by `parent`'s window); false when
+// the browser could not be started.
+bool OpenHelp(int topic, QWidget* parent = nullptr);
+bool OpenHomePage(QWidget* parent = nullptr);
 
 }  // namespace pictavo

@@ -5,7 +5,9 @@
 # red-eye button; in the window that opens, an ellipse drawn over one pupil
 # is fixed and saved, the next picture is shown and the window is closed by
 # its title bar. Checks that the first picture changed only inside the
-# ellipse and the second not at all; keeps screenshots at 100 % and 300 %.
+# ellipse, that its original went to the trash, that closing the window with
+# changes asks (Cancel stays, Yes saves and closes), and that the quick
+# box's "Undo last run" puts the second picture back; keeps screenshots.
 # Usage: redeye_fixer.sh PICTAVO ARTIFACT_FOLDER. Exits 77 (skipped) when a
 # tool is missing. Only processes started here are stopped, by their PID.
 set -uo pipefail
@@ -117,19 +119,60 @@ else
   OTHER=2face.png
 fi
 
-# ---------------------------------------------------------------- next, close
+# The save went through the trash like a run's output: the original is there.
+TRASHED=$(grep -l "^Path=.*/$F\$" "$XDG_DATA_HOME/Trash/info/"*.trashinfo 2>/dev/null | head -1)
+if [ -n "$TRASHED" ] && cmp -s "$WORK/orig/$F" "$XDG_DATA_HOME/Trash/files/$(basename "$TRASHED" .trashinfo)"; then
+  ok "the original of $F is in the trash"
+else
+  bad "no original of $F in the trash"
+fi
+
+# ---------------------------------------------------------------- next, close with changes
 click_ctrl fmRedEyeFixer.btnNext
 sleep 0.5
 [ "$(others)" = 0 ] && ok "next asked nothing after the save" \
   || bad "a question came up after the save"
 shot_fixer "$ART/redeye-next.png"
+# The other picture's left pupil, fixed; then closing asks about it.
+PUPILAT=$(find_colour "$PUPIL" "$VX" "$VY" $((VW / 2)) "$VH") || { bad "no pupil in the view"; exit 1; }
+read -r PX PY <<<"$PUPILAT"
+xdotool mousemove $((PX - 14)) $((PY - 12)) sleep 0.2 mousedown 1 sleep 0.2 \
+        mousemove "$PX" "$PY" sleep 0.2 mousemove $((PX + 14)) $((PY + 12)) sleep 0.2 mouseup 1 sleep 0.3
+click_ctrl fmRedEyeFixer.btnRemoveRedEye
+# The title bar with changes asks; Escape answers Cancel and the window stays.
 xdotool windowactivate --sync "$FIXER" key --clearmodifiers alt+F4
+wait_shown dlgSaveChanges 1 && ok "the title bar asked about the changes" || bad "no question at the title bar"
+shot_fixer "$ART/redeye-close-question.png"
+xdotool key Escape sleep 0.5
+xdotool search --onlyvisible --name "Remove red eye" | grep -q . && ok "Cancel kept the fixer open" \
+  || bad "Cancel closed the fixer"
+# The close button asks again; Return answers Yes: saved, and the window closes.
+click_ctrl fmRedEyeFixer.BitBtn4
+wait_shown dlgSaveChanges 2 && ok "the close button asked about the changes" || bad "no question at Close"
+xdotool key Return
 if wait_for 10 sh -c '! xdotool search --onlyvisible --name "Remove red eye" | grep -q .'; then
-  ok "the title bar closed the fixer"
+  ok "Yes saved and closed the fixer"
 else
   bad "the fixer is still open"
 fi
 kill -0 "$PID_app" 2>/dev/null && ok "pictavo still runs" || bad "pictavo ended"
-cmp -s "$WORK/orig/$OTHER" "$WORK/pics/$OTHER" && ok "$OTHER untouched" || bad "$OTHER changed"
+cmp -s "$WORK/orig/$OTHER" "$WORK/pics/$OTHER" && bad "$OTHER was not saved" || ok "$OTHER saved"
+
+# ---------------------------------------------------------------- undo last run
+# The save on closing is the quick box's last run: its "Undo last run" puts
+# the original back.
+strip_click $((QX + 25)) $((QY + 10)) 3  # between two buttons of the quick box
+sleep 0.8
+xdotool mousemove_relative 20 10 click 1             # the menu's only item
+QUESTION=$(timeout 15 xdotool search --sync --onlyvisible --name 'Undo last run' | head -1)
+if [ -n "$QUESTION" ]; then
+  sleep 0.3
+  /usr/bin/import -window root "$ART/undo-question.png"
+  xdotool windowactivate --sync "$QUESTION" key --clearmodifiers Return
+  wait_for 10 cmp -s "$WORK/orig/$OTHER" "$WORK/pics/$OTHER" && ok "Undo last run put $OTHER back" \
+    || bad "$OTHER was not put back"
+else
+  bad "no undo question"
+fi
 log "screenshots in $ART"
 finish

@@ -4,9 +4,11 @@
 // text drawn by the Text effect's code, and the shadow sample.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -70,6 +72,7 @@ class TestPlacement : public QObject {
   void opacityAndShadow();
   void textBoxMoveAndResize();
   void textIsTheTextEffectsDrawing();
+  void textThatDoesNotFitIsShownAndFitted();
   void shadowSampleFollowsThePage();
   void viewsLieWhollyOnTheirPages();
 
@@ -252,6 +255,57 @@ void TestPlacement::textIsTheTextEffectsDrawing() {
     }
   QVERIFY(inked > 50);
   QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+}
+
+void TestPlacement::textThatDoesNotFitIsShownAndFitted() {
+  // The page's default box of 300 x 30 and a font of 28 points (37 pixels):
+  // the run would draw nothing; the page says so and fits the box.
+  TProcessor p;
+  p.ImageProcs.Find("Text")->Enabled = true;
+  TEffParams& text = p.ImageProcs.Find("Text")->Params;
+  text.SetStr("Text", "Holiday");
+  text.SetStr("Position", "Bottom Right");
+  text.SetFloat("XOffset", -6);
+  text.SetFloat("YOffset", -4);
+  text.SetFloat("FontSize", -37);
+  auto editor = std::make_unique<TfmProcessor>();
+  *editor->Processor = p;
+  editor->show();
+  ShowPage(*editor, "Text");
+  PlacementView* view = editor->ImgEnText;
+  auto* note = Child<QLabel>(editor.get(), "lblTextFit");
+  auto* fit = Child<QPushButton>(editor.get(), "btnFitTextBox");
+  QVERIFY(view->OverlayWarning());
+  QVERIFY(note->isVisible());
+  QVERIFY2(note->text().contains(QStringLiteral("1 of 1")), qPrintable(note->text()));
+  QVERIFY(fit->isVisible());
+  // The note stands within the view, clear of the box it speaks of.
+  const QRect bar(note->parentWidget()->geometry());
+  QVERIFY(view->rect().contains(bar));
+  QVERIFY(!bar.intersects(view->OverlayRect()));
+  QTRY_VERIFY(fit->width() > 0);  // laid out in its bar
+  QTest::mouseClick(fit, Qt::LeftButton);
+  QVERIFY(!view->OverlayWarning());
+  QVERIFY(!note->isVisible());
+  QVERIFY(!fit->isVisible());
+  const QSize fitted = view->OverlayRect().size();
+  QVERIFY(fitted.height() > 37 && fitted.width() < 300);
+  // The offsets the person typed stay; the box sits by them.
+  QCOMPARE(Child<QSpinBox>(editor.get(), "seTextXOff")->value(), -6);
+  QCOMPARE(view->OverlayRect().bottomRight(),
+           QPoint(view->width() - 1 - 6, view->height() - 1 - 4));
+  editor->SaveToProcessor();
+  QCOMPARE(editor->Processor->ImageProcs.GetStr("Text", "Height", ""),
+           std::to_string(fitted.height()));
+  // What the run draws with the fitted box is ink, not nothing.
+  ImageView run;
+  run.image = Image(view->width(), view->height());
+  run.image.Fill(MakeColor(255, 255, 255));
+  GetEffectProc("Text")(run, editor->Processor->ImageProcs.Find("Text")->Params);
+  int inked = 0;
+  for (int y = 0; y < run.image.Height(); ++y)
+    for (int x = 0; x < run.image.Width(); ++x) inked += run.image.Pixel(x, y)[0] < 128;
+  QVERIFY(inked > 100);
 }
 
 void TestPlacement::shadowSampleFollowsThePage() {

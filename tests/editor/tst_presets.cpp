@@ -2,14 +2,17 @@
 // Presets: saving the editor's processor into the presets folder and loading
 // one into another editor, the folder's first creation with the shipped
 // presets, and every shipped preset run by pictavo-cli.
+#include <QApplication>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -51,6 +54,40 @@ ModalWatcher AnswerFileDialog(const QString& path, DialogSeen* seen) {
   });
 }
 
+// Answers the save dialog with `path`, then the message box that follows
+// (if one does) with `button`, and keeps what that box said.
+class SaveAnswers : public QObject {
+ public:
+  SaveAnswers(QString path, QMessageBox::StandardButton button)
+      : path_(std::move(path)), button_(button) {
+    timer_.setInterval(10);
+    connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+    timer_.start();
+  }
+  QString Question() const { return question_; }
+
+ private:
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !answered_) {
+      answered_ = true;
+      if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(path_);
+      QMetaObject::invokeMethod(dialog, "accept");
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      question_ = box->text();
+      timer_.stop();
+      box->button(button_)->click();
+    }
+  }
+
+  QString path_;
+  QMessageBox::StandardButton button_;
+  QTimer timer_;
+  bool answered_ = false;
+  QString question_;
+};
+
 QStringList ShippedPresets() {
   return QDir(QStringLiteral(PICTAVO_SOURCE_DIR "/resources/presets"))
       .entryList({QStringLiteral("*.bps")}, QDir::Files, QDir::Name);
@@ -80,6 +117,7 @@ class TestPresets : public QObject {
   void presetLackingKeysChangesOnlyWhatItHolds();
   void folderThatCannotBeMadeSavesNothing();
   void shippedPresetsRunThroughTheCli();
+  void shippedPresetsAreNeverReplaced();
 
  private:
   std::unique_ptr<TfmProcessor> Open(const TProcessor& processor) {
@@ -116,15 +154,19 @@ void TestPresets::roundTripKeepsOrderAndChecks() {
     QVERIFY2(QFileInfo(PresetsFolder() + QLatin1Char('/') + name).isWritable(), qPrintable(name));
   QVERIFY(editor->isVisible());  // saving leaves the window open
 
-  // Saving again under the same name replaces the file without a question.
+  // Saving again under the same name asks first (the letter replaces it
+  // without a question): No keeps the preset, Yes replaces it.
   editor->txtDescription->setText(QStringLiteral("Square crop 2"));
-  {
-    ModalWatcher watcher = AnswerFileDialog(path, nullptr);
+  for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+    SaveAnswers answers(path, answer);
     editor->btnSavePreset->click();
+    QVERIFY2(answers.Question().contains(QStringLiteral("exists already")),
+             qPrintable(answers.Question()));
+    TProcessor saved;
+    saved.LoadFromFile(path.toStdString());
+    QCOMPARE(saved.Description,
+             std::string(answer == QMessageBox::Yes ? "Square crop 2" : "Square crop"));
   }
-  TProcessor saved;
-  saved.LoadFromFile(path.toStdString());
-  QCOMPARE(saved.Description, std::string("Square crop 2"));
 
   // Another editor loads it: Crop above Resize, the same checks and values.
   auto other = Open(TProcessor());
@@ -246,6 +288,27 @@ void TestPresets::shippedPresetsRunThroughTheCli() {
     QVERIFY2(pictures == 2, qPrintable(name));
     QVERIFY(QFileInfo::exists(photo));
   }
+}
+
+void TestPresets::shippedPresetsAreNeverReplaced() {
+  TProcessor mine;
+  mine.Description = "Mine";
+  auto editor = Open(mine);
+  ForcePresetsFolder();
+  const QString shipped = PresetsFolder() + QLatin1Char('/') + ShippedPresets().first();
+  const QByteArray before = [&shipped] {
+    QFile file(shipped);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  {
+    SaveAnswers answers(shipped, QMessageBox::Ok);
+    editor->btnSavePreset->click();
+    QVERIFY2(answers.Question().contains(QStringLiteral("comes with Pictavo")),
+             qPrintable(answers.Question()));
+  }
+  QFile file(shipped);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), before);
 }
 
 QTEST_MAIN(TestPresets)

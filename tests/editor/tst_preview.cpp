@@ -112,6 +112,7 @@ class TestPreview : public QObject {
   void dropHintIsOneWholeLine();
   void oneRunPreviewsTheDroppedFiles();
   void largePreviewWindow();
+  void windowsStayInTheWorkArea();
 
  private:
   QString File(const char* name) const { return dir_->filePath(QLatin1String(name)); }
@@ -409,6 +410,34 @@ void TestPreview::largePreviewWindow() {
   editor->SetProcPageEnabled(QStringLiteral("Resize"), false);
   editor->btnUpdatePreview->click();
   QCOMPARE(large->ImgResult->Picture().Width(), 8);
+}
+
+void TestPreview::windowsStayInTheWorkArea() {
+  // A strip at the right edge of the screen opens the editor: centred on
+  // the screen, and the preview panel and the large preview stay on it.
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget strip;
+  strip.setGeometry(work.right() - 140, work.top() + 40, 140, 400);
+  strip.show();
+  TfmProcessor editor(&strip);
+  editor.SetPreviewFiles({WritePicture(File("a.png"), 64, 48)});
+  editor.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&editor));
+  QVERIFY2(qAbs(editor.frameGeometry().center().x() - work.center().x()) <= 1,
+           qPrintable(QStringLiteral("editor at %1").arg(editor.frameGeometry().x())));
+  QVERIFY(work.contains(editor.frameGeometry()));
+  // Moved by the person to the right edge, then widened by the panel.
+  editor.move(work.right() + 1 - editor.frameGeometry().width(), editor.y());
+  editor.btnPreviewClick();
+  QCOMPARE(editor.width(), kEditorWidthWithPreview);
+  QVERIFY2(work.contains(editor.frameGeometry()),
+           qPrintable(QStringLiteral("right edge %1").arg(editor.frameGeometry().right())));
+  editor.btnLargePreviewClick();
+  QVERIFY(editor.fmProcPreview->isVisible());
+  QVERIFY2(work.contains(editor.fmProcPreview->frameGeometry()),
+           qPrintable(QStringLiteral("large preview right edge %1")
+                          .arg(editor.fmProcPreview->frameGeometry().right())));
+  editor.fmProcPreview->hide();
 }
 
 QTEST_MAIN(TestPreview)

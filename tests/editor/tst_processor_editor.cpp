@@ -3,7 +3,11 @@
 // the controls, change them, press OK or Cancel and compare what was saved.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -16,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <tuple>
 
 #include "editor/config_format.h"
 #include "editor/editor_support.h"
@@ -29,6 +34,19 @@ using pictavo::test::Child;
 using pictavo::test::ModalWatcher;
 
 namespace {
+
+// Stands in for the browser: takes the local pages the program opens.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  QList<QUrl> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
 
 // An editor shown on `processor` (copied into the editor's own).
 std::unique_ptr<TfmProcessor> OpenEditor(const TProcessor& processor, int mode = kEditCustomBox) {
@@ -75,6 +93,8 @@ class TestProcessorEditor : public QObject {
   void renamePatterns();
   void keyFilters_data();
   void keyFilters();
+  void helpButtonOpensItsTopic();
+  void folderNotes();
   void modeTable();
   void tiffQualityInTens();
   void formatDialogRowsRoundTrip();
@@ -468,21 +488,21 @@ void TestProcessorEditor::renamePatterns() {
 }
 
 void TestProcessorEditor::keyFilters_data() {
+  // The folder fields take what a Linux path holds ("/" included, beyond
+  // the letter's Windows filter) and refuse only NUL, with a note under the
+  // field; the rename pattern keeps its filter and message box.
   QTest::addColumn<QString>("edit");
   QTest::addColumn<QChar>("key");
   QTest::addColumn<bool>("taken");
-  QTest::newRow("colon in the specific folder")
-      << QStringLiteral("txtOutputFolder") << QChar(':') << true;
-  QTest::newRow("colon in the sub-folder")
-      << QStringLiteral("txtOutSubFolder") << QChar(':') << false;
-  QTest::newRow("slash in the sub-folder")
-      << QStringLiteral("txtOutSubFolder") << QChar('/') << false;
-  QTest::newRow("backslash in the sub-folder")
-      << QStringLiteral("txtOutSubFolder") << QChar('\\') << true;
+  for (const char* edit : {"txtOutputFolder", "txtOutSubFolder"}) {
+    for (const char key : {'/', ':', '\\', '"', '*', '?', '<', '>', '|'})
+      QTest::addRow("%c in %s", key, edit) << QString::fromLatin1(edit) << QChar(key) << true;
+    QTest::addRow("NUL in %s", edit) << QString::fromLatin1(edit) << QChar(0) << false;
+  }
   QTest::newRow("slash in the rename pattern") << QStringLiteral("txtRename") << QChar('/') << true;
   QTest::newRow("star in the rename pattern") << QStringLiteral("txtRename") << QChar('*') << false;
-  QTest::newRow("quote in the specific folder")
-      << QStringLiteral("txtOutputFolder") << QChar('"') << false;
+  QTest::newRow("colon in the rename pattern")
+      << QStringLiteral("txtRename") << QChar(':') << false;
 }
 
 void TestProcessorEditor::keyFilters() {
@@ -494,14 +514,67 @@ void TestProcessorEditor::keyFilters() {
   line->setEnabled(true);
   line->clear();
   ModalWatcher watcher;
-  QTest::keyClick(line, key.toLatin1());
+  QKeyEvent press(QEvent::KeyPress, key.unicode() ? Qt::Key(key.toUpper().unicode()) : Qt::Key_At,
+                  key.unicode() ? Qt::NoModifier : Qt::ControlModifier, QString(key));
+  QApplication::sendEvent(line, &press);
   QCOMPARE(line->text(), taken ? QString(key) : QString());
-  QCOMPARE(watcher.Seen(), !taken);
-  if (!taken) {
+  const bool rename = edit == QStringLiteral("txtRename");
+  // Only the rename pattern pops a message up; a folder field's shows below it.
+  QCOMPARE(watcher.Seen(), rename && !taken);
+  if (rename && !taken) {
     QCOMPARE(watcher.Text().count(QLatin1Char('"')), 1);
-    QVERIFY(watcher.Text().startsWith(edit == QStringLiteral("txtRename")
-                                          ? QStringLiteral("A file name can not contain")
-                                          : QStringLiteral("A folder name can not contain")));
+    QVERIFY(watcher.Text().startsWith(QStringLiteral("A file name can not contain")));
+  }
+  if (!rename) {
+    auto* note = editor->findChild<QLabel*>(edit == QStringLiteral("txtOutputFolder")
+                                                ? QStringLiteral("lblOutputFolderNote")
+                                                : QStringLiteral("lblOutSubFolderNote"));
+    QVERIFY(note);
+    if (!taken) {
+      QVERIFY(note->isVisible());
+      QVERIFY(note->text().startsWith(QStringLiteral("A folder name can not contain")));
+    }
+  }
+}
+
+void TestProcessorEditor::folderNotes() {
+  // What OK would refuse shows under the field as it is typed; a Linux path
+  // and a sub-folder of two levels pass.
+  QTemporaryDir dir;
+  auto editor = OpenEditor(TProcessor());
+  auto* subNote = editor->findChild<QLabel*>(QStringLiteral("lblOutSubFolderNote"));
+  auto* folderNote = editor->findChild<QLabel*>(QStringLiteral("lblOutputFolderNote"));
+  editor->txtOutSubFolder->setText(QStringLiteral("web/small"));
+  QVERIFY(!subNote->isVisible());
+  editor->txtOutSubFolder->setText(QStringLiteral("web//small"));
+  QVERIFY(subNote->isVisible());
+  editor->txtOutSubFolder->setText(QStringLiteral("web/small"));
+  QVERIFY(!subNote->isVisible());
+  editor->txtOutputFolder->setText(dir.filePath(QStringLiteral("missing")));
+  QVERIFY(folderNote->isVisible());
+  editor->txtOutputFolder->setText(dir.path());
+  QVERIFY(!folderNote->isVisible());
+  editor->txtDescription->setText(QStringLiteral("Web"));
+  editor->btnOKClick();
+  QCOMPARE(editor->result(), int(QDialog::Accepted));
+  QCOMPARE(editor->Processor->OutFolder, std::string("<SrcFolder>web/small"));
+}
+
+void TestProcessorEditor::helpButtonOpensItsTopic() {
+  // Topic 120 for a custom box and a run, 130 for a fixed box's settings,
+  // each its own page at its anchor (not the index).
+  UrlCatcher browser;
+  for (const auto& [mode, page, topic] :
+       {std::tuple{int(kEditCustomBox), "box-editor.html", 120},
+        std::tuple{int(kOneRun), "box-editor.html", 120},
+        std::tuple{int(kEditFixedBox), "box-settings.html", 130}}) {
+    auto editor = OpenEditor(TProcessor(), mode);
+    browser.opened.clear();
+    editor->BitBtn1->click();
+    QCOMPARE(browser.opened.size(), 1);
+    QCOMPARE(QFileInfo(browser.opened[0].toLocalFile()).fileName(), QLatin1String(page));
+    QCOMPARE(browser.opened[0].fragment(), QStringLiteral("topic-%1").arg(topic));
+    QVERIFY(QFileInfo::exists(browser.opened[0].toLocalFile()));
   }
 }
 
@@ -512,7 +585,7 @@ void TestProcessorEditor::modeTable() {
     const char* ok;
   };
   for (const Row& row :
-       {Row{kEditCustomBox, false, true, true, "OK"}, Row{kOneRun, true, false, true, "Process"},
+       {Row{kEditCustomBox, false, true, true, "OK"}, Row{kOneRun, true, false, true, "&Process"},
         Row{kEditFixedBox, false, false, false, "OK"}}) {
     auto editor = OpenEditor(TProcessor(), row.mode);
     editor->tmrControlStatusTimer();

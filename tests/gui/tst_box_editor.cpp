@@ -78,10 +78,9 @@ class TstBoxEditor : public QObject {
     for (QAction* a : main_->mnuNewBox->actions())
       items << (a->isSeparator() ? QStringLiteral("-")
                                  : a->text() + QLatin1Char(' ') + a->shortcut().toString());
-    QCOMPARE(items,
-             (QStringList{"Custom box(&I) Ctrl+1", "-", "Resize box(&R) Ctrl+R",
-                          "Brightness and contrast box(&B) Ctrl+B", "Colour balance box(&C) Ctrl+C",
-                          "Hue and saturation box(&H) Ctrl+H"}));
+    QCOMPARE(items, (QStringList{"C&ustom box Ctrl+1", "-", "&Resize box Ctrl+R",
+                                 "&Brightness and contrast box Ctrl+B",
+                                 "&Colour balance box Ctrl+C", "&Hue and saturation box Ctrl+H"}));
   }
 
   void newCustomBoxShowsItsDescription() {
@@ -131,8 +130,12 @@ class TstBoxEditor : public QObject {
     QCOMPARE(def.ReadString("General", "SaveFormat", ""), std::string("5"));
     IniFile own(SettingsFolder() + "box1.dat");
     QCOMPARE(own.ReadString("General", "SaveFormat", ""), std::string("5"));
-    // The box's shown values went into its file with the layout.
+    // The box's shown values went into its file with the layout: those of
+    // the template, which keeps proportions (a portrait is not squashed).
     QCOMPARE(own.ReadString("ImageProc", "Resize", ""), std::string("1"));
+    QCOMPARE(own.ReadString("PRM_Resize", "Width", ""), std::string("1024"));
+    QCOMPARE(own.ReadString("PRM_Resize", "KeepRatio", ""), std::string("True"));
+    QCOMPARE(own.ReadString("PRM_Resize", "AutoCrop", ""), std::string("False"));
     int shownFormat = -1;
     ModalWatcher second(AnswerEditor(
         [&shownFormat](TfmProcessor& e) { shownFormat = e.cbbOutFormat->currentIndex(); }, false));
@@ -218,7 +221,7 @@ class TstBoxEditor : public QObject {
         ok, nullptr, &mode));
     main_->CustomRun(main_->BoxQuickProcessor, {picture});
     QCOMPARE(mode, int(kOneRun));
-    QCOMPARE(okCaption, QStringLiteral("Process"));
+    QCOMPARE(okCaption, QStringLiteral("&Process"));
     QCOMPARE(width, kEditorWidthWithPreview);
     QCOMPARE(resultWidth, 4);
     QCOMPARE(runs_->size(), std::size_t(ok ? 1 : 0));

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest>
@@ -343,6 +344,23 @@ class TstDispatch : public QObject {
     QCOMPARE(errorWindow_->lst->count(), 3);
     errorWindow_->Button1->click();
     QVERIFY(!errorWindow_->isVisible());
+  }
+
+  void longErrorLinesWrap() {
+    // The reason at the end of a long line shows within the window.
+    const QString line = QStringLiteral("Processing ") +
+                         QString(QStringLiteral("/a/long/folder")).repeated(12) +
+                         QStringLiteral("/photo.jpg : Unknown image format .xyz");
+    errorWindow_->lst->addItem(line);
+    errorWindow_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(errorWindow_.get()));
+    QListWidget* list = errorWindow_->lst;
+    const QRect item = list->visualItemRect(list->item(list->count() - 1));
+    QVERIFY2(
+        item.right() <= list->viewport()->width(),
+        qPrintable(QStringLiteral("%1 > %2").arg(item.right()).arg(list->viewport()->width())));
+    QVERIFY(item.height() > 2 * list->fontMetrics().height());
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
   }
 
   void hostRunsCallsInTheUserInterfaceThread() {

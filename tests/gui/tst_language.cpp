@@ -100,11 +100,12 @@ const Probe kProbes[] = {
     // The main window and its menus.
     {"window caption", [](M m, E) { return m.windowTitle(); }, "Edit pictures in one drag",
      "Edit pictures in one drag"},
-    {"File menu", [](M m, E) { return m.mnuFile->title(); }, "文件", "File"},
-    {"clear boxes", [](M m, E) { return m.actClearBoxes->text(); }, "清空处理栏", "Clear boxes"},
-    {"exit", [](M m, E) { return m.actExit->text(); }, "退出", "Exit"},
-    {"View menu", [](M m, E) { return m.mnuView->title(); }, "查看", "View"},
-    {"Language menu", [](M m, E) { return m.mnuLanguage->title(); }, "语言", "Language"},
+    {"File menu", [](M m, E) { return m.mnuFile->title(); }, "文件(&F)", "&File"},
+    {"clear boxes", [](M m, E) { return m.actClearBoxes->text(); }, "清空处理栏(&L)",
+     "C&lear boxes"},
+    {"exit", [](M m, E) { return m.actExit->text(); }, "退出(&X)", "E&xit"},
+    {"View menu", [](M m, E) { return m.mnuView->title(); }, "查看(&V)", "&View"},
+    {"Language menu", [](M m, E) { return m.mnuLanguage->title(); }, "语言(&L)", "&Language"},
     {"automatic language", [](M m, E) { return m.mnuLanguage->actions().value(0)->text(); },
      "自动 (跟随桌面语言)", "Automatic (desktop language)"},
     // Each language named in its own words.
@@ -112,15 +113,16 @@ const Probe kProbes[] = {
      "English"},
     {"Chinese", [](M m, E) { return m.mnuLanguage->actions().value(2)->text(); }, "简体中文",
      "简体中文"},
-    {"box pop-up: settings", [](M m, E) { return m.Setting1->text(); }, "设置...", "Settings..."},
-    {"box pop-up: remove", [](M m, E) { return m.Remove1->text(); }, "移除", "Remove"},
+    {"box pop-up: settings", [](M m, E) { return m.Setting1->text(); }, "设置(&S)...",
+     "&Settings..."},
+    {"box pop-up: remove", [](M m, E) { return m.Remove1->text(); }, "移除(&R)", "&Remove"},
     {"desktop resolution preset", [](M m, E) { return m.popSize->actions().last()->text(); },
      "使用桌面分辨率", "Use the desktop resolution"},
-    {"show hints", [](M m, E) { return m.actHint->text(); }, "显示提示", "Show hints"},
-    {"auto-size", [](M m, E) { return m.actAutoSize->text(); }, "窗口自动尺寸",
-     "Auto-size the window"},
-    {"start at login", [](M m, E) { return m.mnuRunStartup->text(); }, "开机自动运行",
-     "Start at login"},
+    {"show hints", [](M m, E) { return m.actHint->text(); }, "显示提示(&H)", "Show &hints"},
+    {"auto-size", [](M m, E) { return m.actAutoSize->text(); }, "窗口自动尺寸(&Z)",
+     "Auto-si&ze the window"},
+    {"start at login", [](M m, E) { return m.mnuRunStartup->text(); }, "开机自动运行(&S)",
+     "&Start at login"},
     // The quick box.
     {"rotate left", [](M m, E) { return QuickHint(m, "imgRotateLeft"); },
      "拖动图片到此处向左旋转图片 (-90°)", "Drag pictures here to rotate them left (-90°)"},
@@ -413,13 +415,13 @@ class TstLanguage : public QObject {
     main.reset();
     state = PrepareStart();
     main = std::make_unique<TfmMain>(*state.settings, *state.confirmations);
-    QCOMPARE(main->mnuFile->title(), QStringLiteral("文件"));
+    QCOMPARE(main->mnuFile->title(), QStringLiteral("文件(&F)"));
     QVERIFY(main->mnuLanguage->actions().at(2)->isChecked());
     main.reset();
     ChooseLanguage(*home_, "en");
     state = PrepareStart();
     main = std::make_unique<TfmMain>(*state.settings, *state.confirmations);
-    QCOMPARE(main->mnuFile->title(), QStringLiteral("File"));
+    QCOMPARE(main->mnuFile->title(), QStringLiteral("&File"));
     QVERIFY(main->mnuLanguage->actions().at(1)->isChecked());
   }
 

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -21,6 +22,7 @@
 #include "shell/startup.h"
 #include "shell/strip_geometry.h"
 #include "shell/themes.h"
+#include "widgets/box_column.h"
 #include "widgets/click_label.h"
 #include "widgets/dont_ask_again.h"
 #include "widgets/help.h"
@@ -587,6 +589,22 @@ class TstStrip : public QObject {
     again.show();
     QCOMPARE(again.GetSkinName(), QStringLiteral("MacOS"));
     QVERIFY(again.itmSkin->actions().at(3)->isChecked());
+  }
+
+  void themeChangeLeavesNoScrollBar() {
+    // A theme's taller or lower bars change the column's visible height:
+    // the column follows at once, not at the next start.
+    AppState state = PrepareStart();
+    TfmMain main(*state.settings, *state.confirmations);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTest::qWait(300);
+    QVERIFY(!main.Column->verticalScrollBar()->isVisible());
+    for (const char* theme : {"Tristan", "Office2003", "MacOS", "Aluminum", "Xito", "Athen"}) {
+      main.SelectSkin(theme);
+      QTest::qWait(300);
+      QVERIFY2(!main.Column->verticalScrollBar()->isVisible(), theme);
+    }
   }
 
   void opacityItemsAreExclusive() {

@@ -3,7 +3,10 @@
 // Resize box's size presets, and values moving between boxes and files.
 #include <QAbstractButton>
 #include <QAction>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSlider>
@@ -61,12 +64,48 @@ class TstValues : public QObject {
     QVERIFY(!Toggle("btnAutoCrop")->isChecked());
     QCOMPARE(Label(bc_, "lblBrightness")->text(), QStringLiteral("-12"));
     QCOMPARE(Label(bc_, "lblContrast")->text(), QStringLiteral("40"));
-    // Typing is switched off; the buttons still step.
+    // The buttons step; typed sizes are taken (beyond the letter, which
+    // switches typing off), clamped into 1..9999 when the typing ends.
     auto* width = Spin("txtResizeWidth");
-    QTest::keyClicks(width, QStringLiteral("55"));
-    QCOMPARE(width->value(), 1);
     width->stepUp();
     QCOMPARE(width->value(), 2);
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, QStringLiteral("1600"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QCOMPARE(width->value(), 1600);
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, QStringLiteral("12000"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QCOMPARE(width->value(), 9999);
+    QCOMPARE(width->text(), QStringLiteral("9999"));
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, QStringLiteral("0"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QCOMPARE(width->value(), 1);
+    QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(width, QStringLiteral("x"));
+    QTest::keyClick(width, Qt::Key_Return);
+    QCOMPARE(width->value(), 1);
+  }
+
+  void fieldsShowEveryDigit() {
+    // 43 and 42 pixels wide with their spin buttons, the pop-up's 42: the
+    // widest value of each range shows whole.
+    const std::pair<QSpinBox*, QString> fields[] = {
+        {Spin("txtResizeWidth"), "9999"}, {Spin("txtResizeHeight"), "9999"}, {pop_->sedit, "-100"}};
+    pop_->show();
+    for (const auto& [field, widest] : fields) {
+      field->setValue(field->maximum());
+      QLineEdit* edit = field->findChild<QLineEdit*>();
+      const int need = QFontMetrics(edit->font()).horizontalAdvance(widest);
+      QVERIFY2(need <= edit->width() - 4, qPrintable(QStringLiteral("%1: %2 needs %3 of %4")
+                                                         .arg(field->objectName(), widest)
+                                                         .arg(need)
+                                                         .arg(edit->width() - 4)));
+      QVERIFY(QFontInfo(edit->font()).pixelSize() >= 7);
+    }
+    pop_->close();
   }
 
   void sliderEditsTheClickedLabel() {

@@ -15,15 +15,19 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
 
 #include "effects/redeye.h"
+#include "engine/run_journal.h"
+#include "engine/run_undo.h"
 #include "imaging/image_file.h"
 #include "platform/user_store.h"
 #include "redeye/redeye_fixer.h"
+#include "support/private_trash.h"
 #include "support/qt_runtime_dir.h"
 #include "support/temp_dir.h"
 #include "widgets/dont_ask_again.h"
@@ -102,6 +106,11 @@ class Fixture {
 };
 
 Image Read(const QString& path) { return LoadImageFile(path.toStdString()); }
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 void Mouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButton button,
            Qt::MouseButtons buttons) {
@@ -228,27 +237,69 @@ class TestRedEyeFixer : public QObject {
     QVERIFY(w.btnSave->isEnabled());
   }
 
-  void saveKeepsTheExifOfAJpeg() {
+  void saveUpdatesTheExifOfAJpeg() {
+    // As a run's output: the camera's data stay, the embedded thumbnail (the
+    // old red eyes in a file manager) goes and the software is named. (It
+    // kept the EXIF block as it was before.)
+    if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
+      QSKIP("exiftool is not installed");
     Fixture f;
     const QString path = f.Path("canon.jpg");
     QVERIFY(QFile::copy(QStringLiteral(PICTAVO_TESTDATA "/imaging/jpeg/exiv2-canon-eos-300d.jpg"),
                         path));
-    ImageFileInfo before;
-    LoadImageFile(path.toStdString(), &before);
-    QVERIFY(before.HasExif());
-    TfmRedEyeFixer& w = f.Open({path});
-    w.imgView->SetSelection(Rect{10, 10, 60, 50});
-    w.btnRemoveRedEye->click();
-    w.btnSave->click();
-    ImageFileInfo after;
-    LoadImageFile(path.toStdString(), &after);
-    const auto exif = [](const ImageFileInfo& info) {
-      for (const JpegMarker& m : info.markers)
-        if (m.IsExif()) return m.data;
-      return std::string();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const auto tags = [&path] {
+      QProcess tool;
+      tool.start(QStringLiteral("exiftool"),
+                 {QStringLiteral("-s"), QStringLiteral("-n"), QStringLiteral("-EXIF:Make"),
+                  QStringLiteral("-EXIF:Software"), QStringLiteral("-EXIF:ThumbnailLength"),
+                  QStringLiteral("-EXIF:ExifImageWidth"), path});
+      tool.waitForFinished();
+      return QString::fromUtf8(tool.readAllStandardOutput()).simplified();
     };
-    QVERIFY(!exif(after).empty());
-    QCOMPARE(exif(after), exif(before));
+    const QString before = tags();
+    QVERIFY2(before.contains(QStringLiteral("ThumbnailLength")), qPrintable(before));
+    TfmRedEyeFixer& w = f.Open({path});
+    const int width = w.imgView->GetImage().Width();
+    w.imgView->SetSelection(Rect{10, 10, 60, 50});
+    w.btnRemoveRedEyeClick();
+    QVERIFY(w.HasChanges());
+    w.btnSaveClick();
+    QVERIFY(!w.HasChanges());
+    const QString after = tags();
+    QVERIFY2(after.contains(QStringLiteral("Make : Canon")), qPrintable(after));
+    QVERIFY2(after.contains(QStringLiteral("Software : Pictavo")), qPrintable(after));
+    QVERIFY2(after.contains(QStringLiteral("ExifImageWidth : %1").arg(width)), qPrintable(after));
+    QVERIFY2(!after.contains(QStringLiteral("ThumbnailLength")), qPrintable(after));
+  }
+
+  void saveGoesThroughTheTrashAndTheJournal() {
+    // The original goes to the trash and the save into the run journal of
+    // the quick box, whose "Undo last run" puts the original back.
+    Fixture f;
+    const QString path = f.Picture("a.png");
+    const QByteArray original = Bytes(path);
+    TfmRedEyeFixer& w = f.Open({path});
+    w.SetKeepOriginals(true, QStringLiteral("BoxQuickProcessor"));
+    SelectAndRemove(w);
+    w.btnSave->click();
+    QVERIFY(Read(path) == w.imgView->GetImage());
+    const std::unique_ptr<JournalRun> run = LastRunOf("BoxQuickProcessor");
+    QVERIFY(run);
+    QCOMPARE(run->outputs.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(run->outputs[0].path), path);
+    QCOMPARE(run->trashed.size(), std::size_t(1));
+    QCOMPARE(Bytes(QString::fromStdString(run->trashed[0].file)), original);
+    const std::unique_ptr<UndoPlan> plan = PlanUndo("BoxQuickProcessor");
+    QVERIFY(plan);
+    QVERIFY(CarryOutUndo(*plan).errors.empty());
+    QCOMPARE(Bytes(path), original);
+    // Without keeping originals the file is replaced for good, unjournaled.
+    TfmRedEyeFixer& again = f.Open({path});
+    again.SetKeepOriginals(false, QStringLiteral("BoxQuickProcessor"));
+    SelectAndRemove(again);
+    again.btnSave->click();
+    QVERIFY(!LastRunOf("BoxQuickProcessor"));
   }
 
   void movingOnWithChangesAsks_data() {
@@ -442,25 +493,68 @@ class TestRedEyeFixer : public QObject {
     QVERIFY(Read(path) == changed);
   }
 
-  void closeOffersToSaveAndHelpAsksForItsTopic() {
+  void closingAsksAboutChanges_data() {
+    // The close button, the title bar and Escape close alike (the close
+    // button left the window open, the title bar dropped the changes).
+    QTest::addColumn<int>("way");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    const char* ways[] = {"close button", "title bar", "Escape"};
+    for (int way = 0; way < 3; ++way) {
+      QTest::addRow("%s, Yes saves and closes", ways[way])
+          << way << QMessageBox::Yes << true << true;
+      QTest::addRow("%s, No closes without saving", ways[way])
+          << way << QMessageBox::No << true << false;
+      QTest::addRow("%s, Cancel stays", ways[way]) << way << QMessageBox::Cancel << false << false;
+    }
+  }
+  void closingAsksAboutChanges() {
+    QFETCH(int, way);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
     Fixture f;
     const QString path = f.Picture("a.png");
+    const QByteArray original = Bytes(path);
     TfmRedEyeFixer& w = f.Open({path});
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto close = [&w, way] {
+      if (way == 0) w.BitBtn4->click();
+      if (way == 1) w.close();
+      if (way == 2) {
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_Escape);
+      }
+    };
     {
+      // No changes: it closes at once.
       AnswerBoxes none({QMessageBox::Yes});
-      w.BitBtn4->click();  // no changes: nothing happens
+      close();
       QTest::qWait(50);
       QVERIFY(!none.Seen());
+      QVERIFY(!w.isVisible());
     }
+    w.show();
     SelectAndRemove(w);
+    const Image changed = w.imgView->GetImage();
     {
-      AnswerBoxes yes({QMessageBox::Yes});
-      w.BitBtn4->click();
-      QVERIFY(yes.Seen());
+      AnswerBoxes boxes({answer});
+      close();
+      QVERIFY(boxes.Seen());
+      QVERIFY2(boxes.Text().contains(QStringLiteral("Do you want to save it?")),
+               qPrintable(boxes.Text()));
     }
-    QVERIFY(!w.HasChanges());
-    QVERIFY(Read(path) == w.imgView->GetImage());
-    QVERIFY(w.isVisible());
+    QCOMPARE(!w.isVisible(), closed);
+    QCOMPARE(Bytes(path) != original, saved);
+    if (saved) QVERIFY(Read(path) == changed);
+    if (!closed) QVERIFY(w.HasChanges());
+  }
+
+  void helpAsksForItsTopic() {
+    Fixture f;
+    TfmRedEyeFixer& w = f.Open({f.Picture("a.png")});
     QSignalSpy help(&w, &TfmRedEyeFixer::helpRequested);
     w.BitBtn1->click();
     QCOMPARE(help.count(), 1);

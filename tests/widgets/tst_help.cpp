@@ -3,10 +3,13 @@
 // pictures of the program and links that lead somewhere.
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include "widgets/help.h"
+#include "widgets/help_window.h"
 
 namespace pictavo {
 
@@ -24,6 +27,8 @@ class TestHelp : public QObject {
     QFETCH(int, topic);
     const QUrl url = HelpUrl(topic);
     QVERIFY(url.isLocalFile());
+    // The page opens at the topic's own anchor.
+    QCOMPARE(url.fragment(), QStringLiteral("topic-%1").arg(topic));
     QFile page(url.toLocalFile());
     QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(url.toLocalFile()));
     const QString html = QString::fromUtf8(page.readAll());
@@ -38,6 +43,23 @@ class TestHelp : public QObject {
       if (match.captured(1) == QLatin1String("src")) ++pictures;
     }
     QVERIFY2(pictures > 0, "a topic's page shows the program");
+  }
+
+  void theOwnWindowShowsThePageAndNamesItsFile() {
+    // Where no browser can be started the program shows the page itself.
+    HelpWindow window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.ShowPage(HelpUrl(kHelpRedEye));
+    window.show();
+    QCOMPARE(QFileInfo(window.txtHelp->source().toLocalFile()).fileName(),
+             QStringLiteral("red-eye.html"));
+    QVERIFY(window.txtHelp->toPlainText().size() > 100);
+    QVERIFY2(window.lblHelpPath->text().contains(HelpUrl(kHelpRedEye).toLocalFile()),
+             qPrintable(window.lblHelpPath->text()));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!window.isVisible());
   }
 
   void theHomePageIsTheIndexUntilThereIsAnAddress() {
