@@ -9,8 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QDBusPendingCallWatcher;
+#include <vector>
 
 namespace pictavo {
 

@@ -242,7 +242,7 @@ class TfmMain : public QWidget {
   QTimer* tmrWelcome = nullptr;
   QMenu* mnuLanguage = nullptr;  // one check item per value of "Language"
   QMenu* BoxPopup = nullptr;
-  QMenu* QuickPopup = nullptr;  // the quick box's: "Undo last run" only
+  QMenu* QuickPopup = nullptr;  // the quick box's: "Undo last run", "Open output folder"
   QMenu* mnuNewBox = nullptr;
   QAction* actCustomBox = nullptr;
   QAction* actResizeBox = nullptr;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <algorithm>
 
 #include "shell/box_kinds.h"
 #include "shell/main_window.h"

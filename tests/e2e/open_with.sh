@@ -6,7 +6,8 @@
 # running strip through a second start, whose menu "Process 3 pictures
 # with" comes up at the pointer; the box chosen in it writes the three
 # outputs. Then the same from a terminal (`pictavo a b c`, `--box`, an
-# unknown box) and a folder dragged from the file manager onto a box.
+# unknown box), a folder dragged from the file manager onto a box, and a
+# first start with files.
 # Screenshots of the menu are kept.
 # Usage: open_with.sh PICTAVO ARTIFACT_FOLDER. Exits 77 (skipped) when a
 # tool is missing. Only processes started here are stopped, by their PID.
@@ -116,6 +117,23 @@ if [ -n "$FOLDER" ]; then
   else bad "folder drop: out holds [$(ls "$WORK/out" | tr '\n' ' ')]"; fi
 else
   bad "the selected folder was not found on screen (see folder-selected.png)"
+fi
+
+# ---------------------------------------------------------------- a first start with files
+xdotool windowactivate --sync "$APPWIN" key --clearmodifiers alt+F4
+wait_for 10 sh -c "! kill -0 $PID_app" || bad "pictavo did not close on alt+F4"
+rm -f "$WORK"/out/*
+APPLOG=$WORK/first.out
+start_bg first "$APP" "$WORK/pics/1red.png" "$WORK/pics/2green.png"
+if wait_for 20 menu_shown 1; then
+  ok "a first start with files: the menu came up once the strip was there"
+  sleep 0.5
+  read -r MX MY <<<"$(menu_item actProcessWith_box1)"
+  xdotool mousemove "$MX" "$MY" sleep 0.3 click 1
+  wait_for 20 outputs 2 && ok "a first start with files: the chosen box wrote both" \
+    || bad "first start: out holds [$(ls "$WORK/out" | tr '\n' ' ')]"
+else
+  bad "a first start with files showed no menu"
 fi
 
 finish

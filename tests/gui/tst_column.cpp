@@ -262,15 +262,17 @@ class TstColumn : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QStringList items;
     for (QAction* a : main.BoxPopup->actions()) items << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(items, (QStringList{"设置...", "-", "移除", "-", "撤销上次处理"}));
-    // The quick box cannot be set up nor removed: its own menu only undoes.
+    QCOMPARE(items, (QStringList{"设置...", "-", "移除", "-", "撤销上次处理", "打开输出文件夹"}));
+    // The quick box cannot be set up nor removed: its own menu only undoes
+    // and opens the output folder.
     QContextMenuEvent onQuick(QContextMenuEvent::Mouse, QPoint(5, 5),
                               main.BoxQuickProcessor->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(main.BoxQuickProcessor, &onQuick);
     QVERIFY(!main.BoxPopup->isVisible());
     QVERIFY(main.QuickPopup->isVisible());
-    QCOMPARE(main.QuickPopup->actions().size(), 1);
+    QCOMPARE(main.QuickPopup->actions().size(), 2);
     QCOMPARE(main.QuickPopup->actions()[0]->text(), QStringLiteral("撤销上次处理"));
+    QCOMPARE(main.QuickPopup->actions()[1]->text(), QStringLiteral("打开输出文件夹"));
     main.QuickPopup->hide();
     TPicBoxWindow* box1 = main.FindBoxWindow(QStringLiteral("box1"));
     QContextMenuEvent onBox(QContextMenuEvent::Mouse, QPoint(5, 5),

@@ -5,7 +5,6 @@
 // long run (through a fake notification service on a private session bus),
 // "Open output folder", and the types the desktop entry claims.
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMimeDatabase>
@@ -14,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <thread>
 
 #include "gui_support.h"
 #include "imaging/codecs.h"
@@ -355,6 +353,12 @@ class TstDesktop : public QObject {
     emit fake.ActionInvoked(41, QStringLiteral("open"));
     QTRY_COMPARE(fileManager.opened.size(), 1);
     QCOMPARE(fileManager.opened[0], QUrl::fromLocalFile(out_ + "/"));
+    // "Undo" takes back the box's last run, after its question; this box
+    // has none in the journal.
+    MessageBoxAnswer answer(QMessageBox::Ok);
+    emit fake.ActionInvoked(41, QStringLiteral("undo"));
+    QTRY_VERIFY(answer.Seen());
+    QCOMPARE(answer.Text(), QStringLiteral("There is no run of this box to undo."));
     emit fake.NotificationClosed(41, 2);
 
     // A short run says nothing.
