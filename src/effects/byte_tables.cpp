@@ -8,11 +8,7 @@
 #include "effects/byte_tables.h"
 
 #include "effects/instruction_set.h"
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define PICTAVO_HAS_VBMI_PATH 1
-#endif
+#include "effects/x86_intrinsics.h"
 
 namespace pictavo {
 
@@ -27,7 +23,7 @@ void ApplyPlain(uint8_t* p, std::size_t count, const uint8_t* blue, const uint8_
   }
 }
 
-#ifdef PICTAVO_HAS_VBMI_PATH
+#ifdef PICTAVO_X86_SIMD
 
 struct VectorTable {
   __m512i quarter[4];
@@ -115,7 +111,7 @@ __attribute__((target("avx512bw,avx512vbmi"))) void ApplyVbmi(uint8_t* p, std::s
 
 void ApplyChannelTables(uint8_t* pixels, std::size_t count, const ByteTable& blue,
                         const ByteTable& green, const ByteTable& red) {
-#ifdef PICTAVO_HAS_VBMI_PATH
+#ifdef PICTAVO_X86_SIMD
   if (CanUse(InstructionSet::Vbmi)) {
     ApplyVbmi(pixels, count, blue, green, red);
     return;

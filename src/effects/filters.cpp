@@ -10,16 +10,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "effects/x86_intrinsics.h"
-#if defined(__x86_64__) || defined(__i386__)
-#define PICTAVO_HAVE_AVX2_PATH 1
-#endif
-
 #include "effects/effect_table.h"
 #include "effects/filter_params.h"
 #include "effects/instruction_set.h"
 #include "effects/parallel.h"
 #include "effects/processing_area.h"
+#include "effects/x86_intrinsics.h"
 #include "imaging/pixel_math.h"
 
 namespace pictavo {
@@ -94,7 +90,7 @@ void ConvolveScalar(const Taps& t, const BlurKernel& k, uint8_t* out, std::size_
   }
 }
 
-#ifdef PICTAVO_HAVE_AVX2_PATH
+#ifdef PICTAVO_X86_SIMD
 // The same sums with 16-bit multiply-adds: a pair sum lo + hi is at most 510
 // and a side weight at most 65536 / 3, and two taps share one multiply-add.
 // The number of tap pairs is a template argument up to 8 (reach 16, radius

@@ -10,7 +10,7 @@ namespace pictavo {
 namespace {
 
 InstructionSet Detect() {
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef PICTAVO_X86_SIMD
   __builtin_cpu_init();
   // The x86-64-v3 and -v4 levels by their features: clang knows no level names.
   const bool v3 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") &&

@@ -3,6 +3,13 @@
 // processor has, and a cap that tests use to run the narrower paths.
 #pragma once
 
+// The one test for code written with x86-64 vector instructions (intrinsics,
+// target attributes, processor feature queries). Other processors, arm64
+// among them, build the plain paths only.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PICTAVO_X86_SIMD 1
+#endif
+
 namespace pictavo {
 
 // Each set includes the ones before it. Avx2 is x86-64-v3; Avx512 is

@@ -98,7 +98,7 @@ void CountTailsPlain(const uint8_t* p, std::size_t count, int channels, const Ta
       if (tails.Takes(c, *p)) ++counts[c][*p];
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef PICTAVO_X86_SIMD
 #define PICTAVO_VBMI __attribute__((target("avx512bw,avx512vbmi,avx512vbmi2")))
 
 // GreyLevel of 32 pixels from their channels in 16 bits: the sum weighed
@@ -234,7 +234,7 @@ PICTAVO_VBMI void CountTailsVbmi(const uint8_t* p, std::size_t count, const Tail
 // their grey levels.
 void CountTails(const uint8_t* p, std::size_t count, bool byGrey, const Tails& tails,
                 Counts* counts) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef PICTAVO_X86_SIMD
   if (CanUse(InstructionSet::Vbmi))
     return byGrey ? CountTailsVbmi<true>(p, count, tails, counts)
                   : CountTailsVbmi<false>(p, count, tails, counts);
@@ -394,7 +394,7 @@ std::optional<std::array<ByteTable, 3>> Tables(const ChannelCounts& counts, int 
 }  // namespace
 
 void FindGreyLevels(const uint8_t* pixels, std::size_t count, uint8_t* out) {
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef PICTAVO_X86_SIMD
   if (CanUse(InstructionSet::Vbmi)) return GreyLevelsVbmi(pixels, count, out);
 #endif
   RunVectorClones<GreyLevels>(pixels, count, out);

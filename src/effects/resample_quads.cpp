@@ -4,14 +4,13 @@
 // (four products summed straight into 32 bits).
 #include "effects/resample_quads.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
 
 #include "effects/instruction_set.h"
+#include "effects/x86_intrinsics.h"
 
 namespace pictavo {
 
@@ -19,6 +18,8 @@ namespace {
 
 constexpr int kLanes = 64;                  // bytes of a lane group: 21 rows x 3 channels, and one
 constexpr std::size_t kQuadBytes = 4 * 64;  // four positions of 64 lanes
+
+#ifdef PICTAVO_X86_SIMD
 
 // Rows [0, rows) of `band` into quads: lane 3 r + c of position p is byte
 // (p / 4) * 256 + (3 r + c) * 4 + p % 4. Four positions that are four
@@ -90,9 +91,15 @@ constexpr std::size_t kQuadBytes = 4 * 64;  // four positions of 64 lanes
   for (int k = 0; k < 8; ++k) _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + 8 * k), acc[k]);
 }
 
+#endif
+
 }  // namespace
 
+#ifdef PICTAVO_X86_SIMD
 bool HaveQuadRowPass() { return CanUse(InstructionSet::Avx2); }
+#else
+bool HaveQuadRowPass() { return false; }
+#endif
 
 bool MakeQuadLists(const std::vector<int>& first, const std::vector<int>& count,
                    const std::vector<std::size_t>& offset, const std::vector<int16_t>& weights,
@@ -140,6 +147,7 @@ bool MakeQuadLists(const std::vector<int>& first, const std::vector<int>& count,
 
 std::size_t QuadScratchBytes(std::size_t positions) { return (positions + 3) / 4 * kQuadBytes; }
 
+#ifdef PICTAVO_X86_SIMD
 void SumQuadRows(const SourcePlane& band, const QuadLists& quads, const std::vector<int>& mirrored,
                  uint8_t* scratch, int32_t* sums) {
   TransposeQuads(band, mirrored, scratch);
@@ -148,5 +156,10 @@ void SumQuadRows(const SourcePlane& band, const QuadLists& quads, const std::vec
     sum(scratch + static_cast<std::size_t>(quads.start[d]) * kQuadBytes,
         quads.weights.data() + quads.offset[d], quads.quads[d], sums + d * kLanes);
 }
+#else
+// Without the x86-64 vector paths MakeQuadLists makes no lists: never called.
+void SumQuadRows(const SourcePlane&, const QuadLists&, const std::vector<int>&, uint8_t*,
+                 int32_t*) {}
+#endif
 
 }  // namespace pictavo

@@ -14,7 +14,7 @@
 
 #include "effects/instruction_set.h"
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(PICTAVO_X86_SIMD) && !defined(__clang__)
 #define PICTAVO_VECTOR_BODY [[gnu::always_inline]] inline
 #define PICTAVO_HAVE_VECTOR_CLONES 1
 #else

@@ -4,7 +4,9 @@
 // helpers, wherever they are inlined; the warning is silenced for them only.
 #pragma once
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "effects/instruction_set.h"
+
+#ifdef PICTAVO_X86_SIMD
 #if defined(__clang__)
 #include <immintrin.h>
 #else

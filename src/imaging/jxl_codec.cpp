@@ -9,6 +9,7 @@
 #include <jxl/decode.h>
 #include <jxl/encode.h>
 #include <jxl/thread_parallel_runner.h>
+#include <jxl/version.h>
 
 #include <algorithm>
 #include <cstring>
@@ -95,19 +96,41 @@ class BoxReceiver {
   std::size_t used_ = 0;
 };
 
+// libjxl 0.9 dropped the unused pixel format argument of the colour
+// queries; 0.7 (Debian 12) still takes it.
+#if JPEGXL_NUMERIC_VERSION >= JPEGXL_COMPUTE_NUMERIC_VERSION(0, 9, 0)
+JxlDecoderStatus EncodedProfile(JxlDecoder* d, JxlColorProfileTarget t, JxlColorEncoding* e) {
+  return JxlDecoderGetColorAsEncodedProfile(d, t, e);
+}
+JxlDecoderStatus IccProfileSize(JxlDecoder* d, JxlColorProfileTarget t, std::size_t* size) {
+  return JxlDecoderGetICCProfileSize(d, t, size);
+}
+JxlDecoderStatus IccProfile(JxlDecoder* d, JxlColorProfileTarget t, uint8_t* icc,
+                            std::size_t size) {
+  return JxlDecoderGetColorAsICCProfile(d, t, icc, size);
+}
+#else
+JxlDecoderStatus EncodedProfile(JxlDecoder* d, JxlColorProfileTarget t, JxlColorEncoding* e) {
+  return JxlDecoderGetColorAsEncodedProfile(d, nullptr, t, e);
+}
+JxlDecoderStatus IccProfileSize(JxlDecoder* d, JxlColorProfileTarget t, std::size_t* size) {
+  return JxlDecoderGetICCProfileSize(d, nullptr, t, size);
+}
+JxlDecoderStatus IccProfile(JxlDecoder* d, JxlColorProfileTarget t, uint8_t* icc,
+                            std::size_t size) {
+  return JxlDecoderGetColorAsICCProfile(d, nullptr, t, icc, size);
+}
+#endif
+
 // The profile of `target` (the picture's own, or that of the decoded
 // samples); empty for sRGB.
 std::string Profile(JxlDecoder* decoder, JxlColorProfileTarget target) {
   JxlColorEncoding encoding;
-  if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, target, &encoding) == JXL_DEC_SUCCESS &&
-      IsSrgb(encoding))
-    return {};
+  if (EncodedProfile(decoder, target, &encoding) == JXL_DEC_SUCCESS && IsSrgb(encoding)) return {};
   std::size_t size = 0;
-  if (JxlDecoderGetICCProfileSize(decoder, nullptr, target, &size) != JXL_DEC_SUCCESS) return {};
+  if (IccProfileSize(decoder, target, &size) != JXL_DEC_SUCCESS) return {};
   std::string icc(size, '\0');
-  if (JxlDecoderGetColorAsICCProfile(decoder, nullptr, target,
-                                     reinterpret_cast<uint8_t*>(icc.data()),
-                                     size) != JXL_DEC_SUCCESS)
+  if (IccProfile(decoder, target, reinterpret_cast<uint8_t*>(icc.data()), size) != JXL_DEC_SUCCESS)
     return {};
   return icc;
 }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "imaging/image_file.h"
 
@@ -28,6 +29,29 @@ void InitExiv2() {
 const Exiv2::byte* Bytes(const std::string& s) {
   return reinterpret_cast<const Exiv2::byte*>(s.data());
 }
+
+// exiv2 0.28 hid the buffer's members behind accessors, returns the image's
+// profile by reference, moves a new profile in and reads numbers as 64 bits;
+// 0.27 (Debian 12) has only the older spellings. Both are kept here.
+#if EXIV2_TEST_VERSION(0, 28, 0)
+std::string Text(const Exiv2::DataBuf& buffer) {
+  if (buffer.empty()) return {};
+  return std::string(reinterpret_cast<const char*>(buffer.c_data()), buffer.size());
+}
+int64_t Number(const Exiv2::Exifdatum& datum) { return datum.toInt64(); }
+void SetProfile(Exiv2::Image& image, Exiv2::DataBuf profile) {
+  image.setIccProfile(std::move(profile), true);
+}
+#else
+std::string Text(const Exiv2::DataBuf& buffer) {
+  return std::string(reinterpret_cast<const char*>(buffer.pData_), buffer.size_);
+}
+int64_t Number(const Exiv2::Exifdatum& datum) { return datum.toLong(); }
+void SetProfile(Exiv2::Image& image, Exiv2::DataBuf profile) { image.setIccProfile(profile, true); }
+#endif
+// A pointer in 0.27 and early 0.28, a reference since.
+[[maybe_unused]] const Exiv2::DataBuf& Deref(const Exiv2::DataBuf* buffer) { return *buffer; }
+[[maybe_unused]] const Exiv2::DataBuf& Deref(const Exiv2::DataBuf& buffer) { return buffer; }
 
 // Tags of IFD0 that describe a TIFF file's own pixels or carry the other
 // kinds of metadata: they belong to the file, not to the photo's EXIF.
@@ -90,7 +114,7 @@ void AppendBigEndian32(std::string& out, uint32_t v) {
 int OrientationOf(const Exiv2::ExifData& exif) {
   const auto at = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
   if (at == exif.end() || at->count() == 0) return 0;
-  return static_cast<int>(at->toLong());
+  return static_cast<int>(Number(*at));
 }
 
 }  // namespace
@@ -218,15 +242,11 @@ PictureMetadata ReadMetadataWithExiv2(const std::string& path) {
     metadata.xmp = image->xmpPacket();
     try {
       if (!image->iptcData().empty()) {
-        const Exiv2::DataBuf iptc = Exiv2::IptcParser::encode(image->iptcData());
-        metadata.iptc.assign(reinterpret_cast<const char*>(iptc.pData_), iptc.size_);
+        metadata.iptc = Text(Exiv2::IptcParser::encode(image->iptcData()));
       }
     } catch (const std::exception&) {
     }
-    if (image->iccProfileDefined()) {
-      const Exiv2::DataBuf* icc = image->iccProfile();
-      metadata.icc.assign(reinterpret_cast<const char*>(icc->pData_), icc->size_);
-    }
+    if (image->iccProfileDefined()) metadata.icc = Text(Deref(image->iccProfile()));
   } catch (const std::exception&) {
   }
   return metadata;
@@ -266,8 +286,7 @@ void WriteMetadataWithExiv2(const std::string& path, const PictureMetadata& meta
           image->setIptcData(iptc);
       }
       if ((use & kMetadataIcc) && !metadata.icc.empty()) {
-        Exiv2::DataBuf icc(Bytes(metadata.icc), static_cast<long>(metadata.icc.size()));
-        image->setIccProfile(icc, true);
+        SetProfile(*image, Exiv2::DataBuf(Bytes(metadata.icc), metadata.icc.size()));
       }
       image->writeMetadata();
       return;
