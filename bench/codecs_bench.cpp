@@ -6,8 +6,8 @@
 // The machine is shared, so each benchmark times the plain code and ours
 // alternately inside every iteration and reports both means and their ratio
 // (ours_vs_plain) as counters; the iteration time is the sum of the two.
-// The JPEG is the 6000 x 4000 camera photo of the shared test corpus when it
-// is there (or $PICTAVO_BENCH_JPEG), else a synthetic picture of that size.
+// The JPEG is $PICTAVO_BENCH_JPEG when set (a 6000 x 4000 camera photo, for
+// figures comparable with earlier ones), else a synthetic picture of that size.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <png.h>
@@ -285,10 +285,8 @@ struct Files {
 };
 
 std::string CorpusJpeg() {
-  if (const char* env = std::getenv("PICTAVO_BENCH_JPEG")) return env;
-  const fs::path here = fs::path(__FILE__).parent_path();
-  const fs::path corpus = here / "../../shared/testdata/real/jpeg/exiv2-bug922a.jpg";
-  return fs::exists(corpus) ? corpus.string() : std::string();
+  const char* env = std::getenv("PICTAVO_BENCH_JPEG");
+  return env ? env : std::string();
 }
 
 Image Synthetic(int width, int height) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The hostile-user audit of pictavo-cli at full scale: every malformed test
-# file and MUTANTS mutated copies of the real and malformed files (default
-# 5000) through `info` and `apply` (a whole decode and encode) under
+# file and MUTANTS mutated copies of the test pictures of tests/data/imaging,
+# real and malformed, in every format read (default 5000) through `info` and `apply` (a whole decode and encode) under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the peak memory of
 # every file through the ordinary build. A crash is a signal, a sanitizer
 # report or a run over CPU_SECONDS of processor time (default 60; the wall
@@ -15,7 +15,7 @@ set -euo pipefail
 mutants=${1:-5000}
 cpu_s=${CPU_SECONDS:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
-testdata=$root/../shared/testdata
+pictures=$root/tests/data/imaging
 asan=${PICTAVO_ASAN_BUILD_DIR:-$root/build-asan}
 plain=${PICTAVO_BUILD_DIR:-$root/build}
 
@@ -28,19 +28,20 @@ PICTAVO_BUILD_DIR=$plain bash "$root/scripts/build.sh" --target pictavo-cli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/files" "$asan/audit-findings"
-cp "$testdata"/malformed/* "$work/files/" 2>/dev/null || true
-rm -f "$work/files/README.md" "$work/files/SHA256SUMS" "$work/files/make_handmade.py"
+cp "$pictures"/malformed/* "$work/files/"
+rm -f "$work/files/"*.md
 
 # Mutants: flipped bytes, cut files, repeated or inserted runs, and header
 # fields set to extremes, each kept under its seed's extension.
-python3 - "$work/files" "$mutants" "${PICTAVO_AUDIT_SEED:-1}" "$testdata/real" "$testdata/malformed" <<'EOF'
+python3 - "$work/files" "$mutants" "${PICTAVO_AUDIT_SEED:-1}" "$pictures" <<'EOF'
 import os, random, sys
 out, count, seed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 seeds = []
 for folder in sys.argv[4:]:
     for dirpath, _, names in os.walk(folder):
         for n in names:
-            if n.lower().endswith(('.jpg', '.jpeg', '.png', '.tif', '.tiff', '.gif', '.bmp', '.pcx', '.jp2', '.j2k')):
+            if n.lower().endswith(('.jpg', '.jpeg', '.png', '.tif', '.tiff', '.gif', '.bmp', '.pcx', '.jp2',
+                                   '.j2k', '.webp', '.heic', '.heif', '.avif', '.jxl')):
                 seeds.append(os.path.join(dirpath, n))
 seeds.sort()
 rng = random.Random(seed)

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and libFuzzer (AddressSanitizer and
 # UndefinedBehaviorSanitizer on) into build-fuzz/ and runs each for SECONDS
-# (default 30) from a seed corpus of the real and malformed test files.
+# (default 30) from the test pictures of tests/data (real and malformed
+# ones) and the seeds of tests/fuzz/seeds.
 # A crash is kept in build-fuzz/findings/; add it to the malformed test set
 # once fixed. Exit 1 when any target found something. The mutations start
 # from a fixed seed (PICTAVO_FUZZ_SEED, default 1), so a run repeats what an
@@ -11,7 +12,6 @@ set -euo pipefail
 seconds=${1:-30}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PICTAVO_FUZZ_BUILD_DIR:-$root/build-fuzz}
-testdata=$root/../shared/testdata
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ PICTAVO_BUILD_DIR=$build \
     PICTAVO_CMAKE_ARGS="-DPICTAVO_FUZZ=ON -DPICTAVO_BUILD_TESTS=OFF -DPICTAVO_BUILD_GUI=OFF -DPICTAVO_BUILD_BENCH=OFF" \
@@ -51,13 +51,13 @@ for entry in "${targets[@]}"; do
   [ "$codec" = raw ] && size=(-size -64k)
   for ext in ${entry#*:}; do
     while IFS= read -r -d '' f; do seeds+=("$f"); done < <(
-      find "$testdata/real" "$testdata/malformed" "$root/tests/data" "$root/tests/fuzz/seeds" -type f \
-        -iname "*.$ext" "${size[@]}" -print0 2>/dev/null)
+      find "$root/tests/data" "$root/tests/fuzz/seeds" -type f -iname "*.$ext" "${size[@]}" -print0)
   done
   run "read_$codec" "${seeds[@]}"
 done
 ini_seeds=()
 while IFS= read -r -d '' f; do ini_seeds+=("$f"); done < <(
-  find "$root/tests/data" -type f \( -name '*.dat' -o -name '*.bps' -o -name '*.ini' \) -print0 2>/dev/null)
+  find "$root/tests/fuzz/seeds/processor_file" "$root/resources/presets" -type f \
+    \( -name '*.dat' -o -name '*.bps' -o -name '*.ini' \) -print0)
 run processor_file "${ini_seeds[@]}"
 exit $status

@@ -197,9 +197,9 @@ TEST(ProcessImage, OrdersOutsideTheTenPassesNeverRun) {
 TEST(ProcessImage, ResizeFirstOnAJpegGivesTheWholePicturesResult) {
   TempDir dir;
   SaveImageFile(dir.File("noise.jpg"), testing::Gradient(75, 53));
-  const std::string shared = PICTAVO_SHARED_TESTDATA "/real/jpeg/";
-  const std::string sources[] = {dir.File("noise.jpg"), shared + "pil_sample_cmyk.jpg",
-                                 shared + "video-001.progressive.jpeg", shared + "ExifTool.jpg"};
+  const std::string jpegs = PICTAVO_TESTDATA "/imaging/jpeg/";
+  const std::string sources[] = {dir.File("noise.jpg"), jpegs + "pil_sample_cmyk.jpg",
+                                 jpegs + "video-001.progressive.jpeg", jpegs + "ExifTool.jpg"};
   struct Case {
     int resizeOrder, rotateOrder;  // the Rotate first takes the whole picture
     const char* autoCrop;
