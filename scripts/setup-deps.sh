@@ -33,6 +33,11 @@ packages=(
   weston xwayland
   # GNU parallel: the test of sharded runs
   parallel
+  # Debian packages (scripts/package.sh) and their test: dpkg-shlibdeps, the
+  # validators of the desktop entry and AppStream file, man pages, lintian
+  dpkg-dev file fakeroot appstream lintian man-db bash-completion
+  # the arm64 check of the platform and effects layers (scripts/check-arm64.sh)
+  g++-aarch64-linux-gnu
   # independent readers that tests use to confirm written files
   libimage-exiftool-perl pngcheck libtiff-tools libopenjp2-tools libjpeg-turbo-progs giflib-tools netpbm jpeginfo exiv2
   # the formats' own decoders (the decode benchmark) and a wide-gamut test profile

@@ -420,8 +420,8 @@ With files, the running Pictavo (started if needed) comes into view and asks wit
         <translation>使用的程序库:</translation>
     </message>
     <message>
-        <source>Licence: none published yet. The program comes with no warranty.</source>
-        <translation>许可证: 尚未发布. 本程序不提供任何担保.</translation>
+        <source>Licence: GNU General Public License, version 3 or later (GPL-3.0-or-later). The program comes with no warranty.</source>
+        <translation>许可证: GNU 通用公共许可证第 3 版或更高版本 (GPL-3.0-or-later). 本程序不提供任何担保.</translation>
     </message>
 </context>
 <context>

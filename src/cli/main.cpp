@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "imaging/version_text.h"
 #include "platform/huge_pages.h"
 
 namespace pictavo::cli {
@@ -22,7 +23,15 @@ const Command kCommands[] = {
 void PrintHelp(std::FILE* out) {
   std::fputs("usage: pictavo-cli COMMAND [ARGS]...\n\nCommands:\n", out);
   for (const Command& c : kCommands) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
-  std::fputs("\nRun 'pictavo-cli COMMAND --help' for the options of a command.\n", out);
+  std::fputs(
+      "\nRun 'pictavo-cli COMMAND --help' for the options of a command;\n"
+      "'pictavo-cli --version' prints the version and the libraries' versions.\n",
+      out);
+}
+
+int PrintVersion() {
+  std::fputs(pictavo::VersionText("pictavo-cli").c_str(), stdout);
+  return 0;
 }
 
 }  // namespace
@@ -47,14 +56,17 @@ int main(int argc, char** argv) {
     PrintHelp(stdout);
     return 0;
   }
+  if (name == "--version") return PrintVersion();
   for (const Command& c : kCommands) {
     if (name != c.name) continue;
     Args args(argv + 2, argv + argc);
     for (const std::string& a : args) {
+      if (a == "--") break;  // file names follow, whatever they look like
       if (a == "--help" || a == "-h") {
         std::fputs(c.usage, stdout);
         return 0;
       }
+      if (a == "--version") return PrintVersion();
     }
     try {
       return c.run(args);

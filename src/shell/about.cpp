@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include "imaging/library_versions.h"
+#include "imaging/version_text.h"
 #include "shell/notices.h"
 
 namespace pictavo {
@@ -36,9 +37,9 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent) {
       tr("Built with:") + QStringLiteral("\n") + Libraries().join(QLatin1Char('\n')), this);
   libraries->setObjectName(QStringLiteral("lblLibraries"));
   layout->addWidget(libraries);
-  auto* licence = new QLabel(
-      // The project has published no licence yet; this line names it once it has.
-      tr("Licence: none published yet. The program comes with no warranty."), this);
+  auto* licence = new QLabel(tr("Licence: GNU General Public License, version 3 or later "
+                                "(GPL-3.0-or-later). The program comes with no warranty."),
+                             this);
   licence->setObjectName(QStringLiteral("lblLicence"));
   licence->setWordWrap(true);
   layout->addWidget(licence);
@@ -48,7 +49,7 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent) {
   setFixedWidth(320);
 }
 
-QString TfmAbout::Version() { return QStringLiteral(PICTAVO_VERSION); }
+QString TfmAbout::Version() { return QString::fromLatin1(PictavoVersion()); }
 
 QStringList TfmAbout::Libraries() {
   QStringList lines{QStringLiteral("Qt ") + QLatin1String(qVersion())};

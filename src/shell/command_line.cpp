@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "shell/about.h"
+#include "imaging/version_text.h"
 
 namespace pictavo {
 
@@ -83,8 +83,7 @@ QString HelpText() {
 }
 
 QString VersionText() {
-  return QStringLiteral("pictavo ") + TfmAbout::Version() + QLatin1Char('\n') +
-         TfmAbout::Libraries().join(QLatin1Char('\n')) + QLatin1Char('\n');
+  return QString::fromStdString(VersionText("pictavo", {{"Qt", qVersion()}}));
 }
 
 }  // namespace pictavo

@@ -15,6 +15,7 @@
 #include "../support/temp_dir.h"
 #include "engine/processor.h"
 #include "imaging/image_file.h"
+#include "imaging/version_text.h"
 
 namespace pictavo {
 namespace {
@@ -80,6 +81,28 @@ TEST(CliUsage, HelpAndWrongUsage) {
     EXPECT_NE((c.status == 0 ? r.out : r.err).find(c.text), std::string::npos) << c.args << "\n"
                                                                                << r.out << r.err;
   }
+}
+
+// --version anywhere among a command's options, and alone; after "--" it
+// is a file name.
+TEST(CliUsage, VersionNamesTheProgramItsLicenceAndEveryLibrary) {
+  TempDir dir;
+  for (const char* args : {"--version", "process --version", "apply --effect Rotate --version"}) {
+    const Result r = Cli(dir, args);
+    EXPECT_EQ(r.status, 0) << args;
+    EXPECT_EQ(r.out.rfind(std::string("pictavo-cli ") + PictavoVersion() + "\n", 0), 0u)
+        << args << "\n"
+        << r.out;
+    EXPECT_NE(r.out.find("GPL-3.0-or-later"), std::string::npos) << args;
+    for (const char* library : {"libjpeg-turbo", "libpng", "libtiff", "libwebp", "libheif",
+                                "libavif", "libjxl", "exiv2", "lcms2"})
+      EXPECT_NE(r.out.find(std::string("\n  ") + library + " "), std::string::npos)
+          << args << " lacks " << library << "\n"
+          << r.out;
+  }
+  const Result file = Cli(dir, "info -- --version");
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(file.out, "");
 }
 
 TEST(CliApply, RunsOneEffectAndWritesTheOutputFormat) {
