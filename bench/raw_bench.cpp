@@ -16,12 +16,14 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "../tests/support/synthetic_dng.h"
 #include "effects/resize_params.h"
 #include "engine/processor.h"
 #include "engine/streamed_load.h"
 #include "imaging/image_file.h"
+#include "imaging/raw_file.h"
 
 namespace {
 
@@ -33,14 +35,27 @@ std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The chart DNG's mosaic (1888 x 1182 16-bit samples, uncompressed, at
-// offset 1536) tiled 3 x 3: 5664 x 3546, 20.1 megapixels, an even tiling
-// that keeps the colour filter's phase.
+// The chart DNG's mosaic (1888 x 1182 samples of 14 bits packed from the
+// most significant bit, uncompressed, at offset 1536) tiled 3 x 3: 5664 x
+// 3546, 20.1 megapixels, an even tiling that keeps the colour filter's
+// phase.
 int WriteDng(const std::string& out) {
   const std::string chartPath = std::string(PICTAVO_TESTDATA) + "/imaging/raw/colorchart.dng";
   const std::string chart = ReadBytes(chartPath);
-  constexpr int kWidth = 1888, kHeight = 1182, kOffset = 1536, kTiles = 3;
-  if (chart.size() < kOffset + std::size_t{2} * kWidth * kHeight) return 1;
+  constexpr int kWidth = 1888, kHeight = 1182, kOffset = 1536, kBits = 14, kTiles = 3;
+  if (chart.size() < kOffset + std::size_t{kBits} * kWidth * kHeight / 8) return 1;
+  std::vector<uint16_t> sensor(static_cast<std::size_t>(kWidth) * kHeight);
+  uint64_t bits = 0;
+  int held = 0;
+  std::size_t at = kOffset;
+  for (uint16_t& sample : sensor) {
+    while (held < kBits) {
+      bits = (bits << 8) | static_cast<uint8_t>(chart[at++]);
+      held += 8;
+    }
+    held -= kBits;
+    sample = static_cast<uint16_t>((bits >> held) & ((1u << kBits) - 1));
+  }
   pictavo::testing::SyntheticDng dng;
   dng.width = kWidth * kTiles;
   dng.height = kHeight * kTiles;
@@ -51,12 +66,9 @@ int WriteDng(const std::string& out) {
   dng.model = "EOS Kiss X4";
   dng.mosaic.resize(static_cast<std::size_t>(dng.width) * dng.height);
   for (int y = 0; y < dng.height; ++y)
-    for (int x = 0; x < dng.width; ++x) {
-      const std::size_t at = kOffset + 2 * (static_cast<std::size_t>(y % kHeight) * kWidth +
-                                            static_cast<std::size_t>(x % kWidth));
-      dng.mosaic[static_cast<std::size_t>(y) * dng.width + x] = static_cast<uint16_t>(
-          static_cast<uint8_t>(chart[at]) | (static_cast<uint8_t>(chart[at + 1]) << 8));
-    }
+    for (int x = 0; x < dng.width; ++x)
+      dng.mosaic[static_cast<std::size_t>(y) * dng.width + x] =
+          sensor[static_cast<std::size_t>(y % kHeight) * kWidth + x % kWidth];
   // The preview: the developed chart tiled alike, as cameras embed one of
   // the sensor's size.
   const Image developed = pictavo::LoadImageFile(chartPath);
@@ -95,6 +107,23 @@ void HalfSize(benchmark::State& state, const std::string& path) {
   }
 }
 
+// The stages of that: the header (with the metadata) and the preview
+// decoded at least 640 pixels wide.
+void Probe(benchmark::State& state, const std::string& path) {
+  for (auto _ : state) {
+    ImageFileInfo info;
+    benchmark::DoNotOptimize(pictavo::ProbeImageFile(path, &info).width);
+  }
+}
+
+void Preview(benchmark::State& state, const std::string& path) {
+  for (auto _ : state) {
+    ImageFileInfo info;
+    const Image image = pictavo::ReadRawPreview(path, info, 640, 427);
+    benchmark::DoNotOptimize(image.Pixels().data());
+  }
+}
+
 // What a Resize box asking 320 x 320 with FastDownscale does before its
 // other procedures: the picture read and resized.
 void Thumbnail(benchmark::State& state, const std::string& path) {
@@ -124,6 +153,12 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("half_size", HalfSize, path)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("probe", Probe, path)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("preview_640", Preview, path)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("thumbnail_320_from_preview", Thumbnail, path)

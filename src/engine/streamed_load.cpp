@@ -28,22 +28,29 @@ namespace {
 // whole. Resize then runs as planned for the whole picture.
 void LoadRawForResize(const std::string& path, const TEffParams& params, ImageView& view,
                       ImageFileInfo& info) {
-  ImageFileInfo probed;
-  const PictureHeader full = ProbeImageFile(path, &probed);
-  const ResizeTarget target = ResizeResampledSize(full.width, full.height, params);
+  PictureHeader full;
   Image reduced;
-  if (ResizeParams::FastDownscale.Bool(params) && target.width > 0 && target.height > 0) {
-    try {
-      reduced = ReadRawPreview(path, info, 2 * target.width, 2 * target.height);
-      info.format = probed.format;
-    } catch (const Error&) {
-      reduced = Image();  // a damaged preview: the mosaic is developed instead
+  if (ResizeParams::FastDownscale.Bool(params)) {
+    RawPreview preview(path);  // the header read once for the size and the preview
+    full = preview.Developed();
+    const ResizeTarget target = ResizeResampledSize(full.width, full.height, params);
+    if (target.width > 0 && target.height > 0) {
+      try {
+        reduced = preview.Read(2 * target.width, 2 * target.height, info);
+        info.format = "raw";
+      } catch (const Error&) {
+        reduced = Image();  // a damaged preview: the mosaic is developed instead
+      }
     }
+  } else {
+    full = ProbeImageFile(path);
   }
-  if (reduced.Empty())
+  if (reduced.Empty()) {
+    const ResizeTarget target = ResizeResampledSize(full.width, full.height, params);
     reduced = target.width > 0 && target.height > 0
                   ? LoadReducedImageFile(path, target.width, target.height, &info)
                   : LoadImageFile(path, &info);
+  }
   view.image = std::move(reduced);
   ResizeReducedPicture(view, full.width, full.height, params);
 }

@@ -202,30 +202,61 @@ PictureHeader ProbeRaw(const std::string& path, ImageFileInfo& info) {
   });
 }
 
-Image ReadRawPreview(const std::string& path, ImageFileInfo& info, int minWidth, int minHeight) {
+struct RawPreview::State {
+  std::string path;
+  std::unique_ptr<RawFile> file;
+  PictureHeader developed;
+};
+
+RawPreview::RawPreview(const std::string& path) : state_(std::make_unique<State>()) {
+  Guarded([&] {
+    state_->path = path;
+    state_->file = std::make_unique<RawFile>(path);
+    RawFile& file = *state_->file;
+    file.Check(file->adjust_sizes_info_only());
+    const libraw_image_sizes_t& s = file->imgdata.sizes;
+    state_->developed = PictureHeader{s.iwidth, s.iheight, false};
+    const MemoryBudget::Uncounted uncounted;  // the picture is not developed here
+    CheckPictureSize(s.iwidth, s.iheight);
+  });
+}
+
+RawPreview::~RawPreview() = default;
+
+PictureHeader RawPreview::Developed() const { return state_->developed; }
+
+Image RawPreview::Read(int minWidth, int minHeight, ImageFileInfo& info) {
   return Guarded([&] {
-    RawFile file(path);
+    RawFile& file = *state_->file;
     const libraw_image_sizes_t& s = file->imgdata.sizes;
     // A preview longer than the file is a forged header: nothing to allocate for it.
     if (int64_t{file->imgdata.thumbnail.tlength} > file.FileSize()) return Image();
     if (file->unpack_thumb() != LIBRAW_SUCCESS) return Image();
     const libraw_thumbnail_t& thumb = file->imgdata.thumbnail;
-    if (thumb.tformat != LIBRAW_THUMBNAIL_JPEG || !thumb.thumb || thumb.tlength == 0)
+    if (thumb.tformat != LIBRAW_THUMBNAIL_JPEG || !thumb.thumb || thumb.tlength == 0 ||
+        thumb.theight == 0)
       return Image();
-    // The preview shows the sensor as stored, as cameras write it; one of
-    // another shape (a cut or letterboxed preview) would give another picture.
-    const double rawRatio = static_cast<double>(s.width) / s.height;
-    const double previewRatio = static_cast<double>(thumb.twidth) / std::max<int>(thumb.theight, 1);
-    if (std::abs(previewRatio / rawRatio - 1) > 0.01) return Image();
-    const PixelTransform turn = FlipTransform(s.flip);
+    // The preview shows the sensor as stored, as cameras write it, so it
+    // turns as the mosaic does; one of another shape (a cut or letterboxed
+    // preview) would give another picture.
     const bool swaps = (s.flip & 4) != 0;
-    const int needWidth = swaps ? minHeight : minWidth, needHeight = swaps ? minWidth : minHeight;
-    if (thumb.twidth < needWidth || thumb.theight < needHeight) return Image();
+    const int width = swaps ? thumb.theight : thumb.twidth;
+    const int height = swaps ? thumb.twidth : thumb.theight;
+    const double developedRatio =
+        static_cast<double>(state_->developed.width) / state_->developed.height;
+    if (std::abs(static_cast<double>(width) / height / developedRatio - 1) > 0.01) return Image();
+    if (width < minWidth || height < minHeight) return Image();
     const std::string bytes(thumb.thumb, thumb.tlength);
-    Image preview = TurnedImage(ReadReducedJpegBytes(bytes, needWidth, needHeight), turn);
-    ReadRawMetadata(path, file, info);
+    Image preview = TurnedImage(
+        ReadReducedJpegBytes(bytes, swaps ? minHeight : minWidth, swaps ? minWidth : minHeight),
+        FlipTransform(s.flip));
+    ReadRawMetadata(state_->path, file, info);
     return preview;
   });
+}
+
+Image ReadRawPreview(const std::string& path, ImageFileInfo& info, int minWidth, int minHeight) {
+  return RawPreview(path).Read(minWidth, minHeight, info);
 }
 
 }  // namespace pictavo
