@@ -957,6 +957,14 @@ Do you want to continue?</translation>
         <translation>自动裁剪</translation>
     </message>
     <message>
+        <source>Fast downscale for JPEG sources</source>
+        <translation>JPEG 源快速缩小</translation>
+    </message>
+    <message>
+        <source>Start from the camera RAW&apos;s embedded JPEG preview, or from a JPEG decoded at a reduced scale, when that is at least twice the new size: much faster, slightly softer</source>
+        <translation>当相机 RAW 内嵌的 JPEG 预览或以缩小比例解码的 JPEG 至少为新尺寸的两倍时，从它开始：快得多，略微柔和</translation>
+    </message>
+    <message>
         <source>&lt;Preset size&gt;</source>
         <translation>&lt;预置尺寸&gt;</translation>
     </message>
@@ -1564,6 +1572,14 @@ Do you want to save it?</translation>
     <message>
         <source>&amp;Close</source>
         <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Pictavo reads %1 but cannot write its format (a camera RAW file is only read).
+
+Save the picture as a JPEG file beside it, %2?</source>
+        <translation>Pictavo 可以读取 %1，但不能写入它的格式（相机 RAW 文件只能读取）。
+
+将图片另存为旁边的 JPEG 文件 %2 吗？</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,11 @@ QWidget* TfmProcessor::BuildResizePage(PageTable& table) {
                     tr("Bilinear"), tr("Bicubic")});
   auto* ratio = Named(new QCheckBox(tr("Keep proportions"), page), "cbPreserveRatio");
   auto* autoCrop = Named(new QCheckBox(tr("Automatic crop"), page), "cbAutoCrop");
+  auto* fastDownscale =
+      Named(new QCheckBox(tr("Fast downscale for JPEG sources"), page), "cbFastDownscale");
+  fastDownscale->setToolTip(
+      tr("Start from the camera RAW's embedded JPEG preview, or from a JPEG decoded at a reduced "
+         "scale, when that is at least twice the new size: much faster, slightly softer"));
   auto* presets = Named(new QComboBox(page), "cbbResizeResPreset");
   presets->addItem(tr("<Preset size>"));
   static constexpr int kPresetSizes[][2] = {{100, 75},    {120, 100},  {160, 120}, {320, 240},
@@ -186,14 +191,18 @@ QWidget* TfmProcessor::BuildResizePage(PageTable& table) {
   grid->addWidget(filter, 2, 1, 1, 2);
   grid->addWidget(ratio, 3, 0, 1, 3);
   grid->addWidget(autoCrop, 4, 0, 1, 3);
-  grid->setRowStretch(5, 1);
+  grid->addWidget(fastDownscale, 5, 0, 1, 3);
+  grid->setRowStretch(6, 1);
   grid->setColumnStretch(2, 1);
   connect(presets, &QComboBox::activated, this, &TfmProcessor::cbbResizeResPresetSelect);
 
   table.rows = {
-      SpinRow(ResizeParams::Width, width),         SpinRow(ResizeParams::Height, height),
-      ComboIndexRow(ResizeParams::Filter, filter), CheckRow(ResizeParams::KeepRatio, ratio),
+      SpinRow(ResizeParams::Width, width),
+      SpinRow(ResizeParams::Height, height),
+      ComboIndexRow(ResizeParams::Filter, filter),
+      CheckRow(ResizeParams::KeepRatio, ratio),
       CheckRow(ResizeParams::AutoCrop, autoCrop),
+      CheckRow(ResizeParams::FastDownscale, fastDownscale),
   };
   return page;
 }

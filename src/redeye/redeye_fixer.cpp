@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@
 
 #include "effects/redeye.h"
 #include "engine/run_journal.h"
+#include "imaging/codecs.h"
 #include "imaging/metadata.h"
 #include "imaging/orientation.h"
 #include "platform/trash.h"
@@ -288,7 +290,14 @@ void TfmRedEyeFixer::SetKeepOriginals(bool keepOriginals, const QString& journal
 
 bool TfmRedEyeFixer::SaveShown() {
   if (!imgView->HasImage() || FileIndex < 0 || FileIndex >= FileList.size()) return false;
-  const std::string path = LocalPath(FileList[FileIndex]);
+  const QString suffix = QLatin1Char('.') + QFileInfo(FileList[FileIndex]).suffix();
+  if (!CodecForExtension(suffix.toStdString(), ExtensionUse::Write))
+    return SaveBesideAsJpeg(FileList[FileIndex]);
+  return WriteShown(FileList[FileIndex]);
+}
+
+bool TfmRedEyeFixer::WriteShown(const QString& fileName) {
+  const std::string path = LocalPath(fileName);
   try {
     const Image& picture = imgView->GetImage();
     // The EXIF says what is true of the picture written, as a run's output
@@ -314,9 +323,27 @@ bool TfmRedEyeFixer::SaveShown() {
     }
     return true;
   } catch (const std::exception& e) {
-    ShowError(tr("Cannot save %1\n\n%2").arg(FileList[FileIndex], QString::fromUtf8(e.what())));
+    ShowError(tr("Cannot save %1\n\n%2").arg(fileName, QString::fromUtf8(e.what())));
     return false;
   }
+}
+
+bool TfmRedEyeFixer::SaveBesideAsJpeg(const QString& fileName) {
+  // The first of "name.jpg", "name (1).jpg", ... that names no file: no
+  // other picture is replaced.
+  const QFileInfo source(fileName);
+  const QString base = source.dir().filePath(source.completeBaseName());
+  QString beside = base + QStringLiteral(".jpg");
+  for (int n = 1; QFileInfo::exists(beside); ++n)
+    beside = base + QStringLiteral(" (%1).jpg").arg(n);
+  const QString question =
+      tr("Pictavo reads %1 but cannot write its format (a camera RAW file is only read).\n\n"
+         "Save the picture as a JPEG file beside it, %2?")
+          .arg(source.fileName(), QFileInfo(beside).fileName());
+  if (QMessageBox::question(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::Yes) != QMessageBox::Yes)
+    return false;
+  return WriteShown(beside);
 }
 
 void TfmRedEyeFixer::btnSaveClick() {

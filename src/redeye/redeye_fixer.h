@@ -105,6 +105,13 @@ class TfmRedEyeFixer : public QWidget {
   // Writes the shown picture over its file; false (after telling the
   // person why) when that failed and the file is as it was.
   bool SaveShown();
+  // For a file whose format we only read (a camera RAW, HEIC): says so and
+  // offers to write the shown picture as a JPEG file beside it instead;
+  // false when declined or that failed.
+  bool SaveBesideAsJpeg(const QString& fileName);
+  // Writes the shown picture to `fileName` (its original, if any, to the
+  // trash first); false after telling the person why it failed.
+  bool WriteShown(const QString& fileName);
   // Next (+1) or previous (-1), offering to save changes first.
   void MoveBy(int step);
   QString ChangesQuestion() const;

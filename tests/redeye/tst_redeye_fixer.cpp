@@ -29,6 +29,7 @@
 #include "redeye/redeye_fixer.h"
 #include "support/private_trash.h"
 #include "support/qt_runtime_dir.h"
+#include "support/synthetic_dng.h"
 #include "support/temp_dir.h"
 #include "widgets/dont_ask_again.h"
 #include "widgets/image_viewer.h"
@@ -491,6 +492,46 @@ class TestRedEyeFixer : public QObject {
     QVERIFY(QDir().mkpath(f.Path("gone")));
     w.btnSave->click();
     QVERIFY(Read(path) == changed);
+  }
+
+  // A camera RAW is shown (developed) but never written: Save says so and
+  // offers a JPEG file beside it, under a name no file has.
+  void aRawFileIsSavedBesideAsJpeg() {
+    Fixture f;
+    // Developed: red 200, green and blue 100 (linear 0.578 and 0.127 of the
+    // white level through the sRGB curve).
+    testing::SyntheticDng dng;
+    dng.width = 40;
+    dng.height = 30;
+    dng.Fill(2367, 520, 520);
+    const QString raw = f.Path("IMG_0001.CR2");
+    QFile file(raw);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const std::string bytes = dng.Bytes();
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.close();
+    f.Picture("IMG_0001.jpg", 8, 8, 0);  // already there: kept
+    TfmRedEyeFixer& w = f.Open({raw});
+    QVERIFY(w.imgView->HasImage());
+    QCOMPARE(w.imgView->GetImage().Width(), 40);
+    SelectAndRemove(w);
+    {
+      AnswerBoxes no({QMessageBox::No});
+      w.btnSave->click();
+      QVERIFY(no.Seen());
+      QVERIFY2(no.Text().contains(QStringLiteral("IMG_0001 (1).jpg")), qPrintable(no.Text()));
+    }
+    QVERIFY(w.HasChanges());
+    QVERIFY(!QFileInfo::exists(f.Path("IMG_0001 (1).jpg")));
+    {
+      AnswerBoxes yes({QMessageBox::Yes});
+      w.btnSave->click();
+      QVERIFY(yes.Seen());
+    }
+    QVERIFY(!w.HasChanges());
+    QCOMPARE(Read(f.Path("IMG_0001 (1).jpg")).Width(), 40);
+    QCOMPARE(Read(f.Path("IMG_0001.jpg")).Width(), 8);
+    QCOMPARE(QFileInfo(raw).size(), static_cast<qint64>(bytes.size()));
   }
 
   void closingAsksAboutChanges_data() {
