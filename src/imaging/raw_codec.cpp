@@ -94,6 +94,12 @@ class RawFile {
     // claims more is forged or the file cut short, and is refused before
     // LibRaw allocates the mosaic.
     CheckCodedSize(int64_t{s.raw_width} * s.raw_height, fileSize_, 16, "RAW");
+    // While it develops, LibRaw holds the mosaic (2 bytes a photosite) and
+    // a picture of four 16-bit channels (8 bytes a pixel), besides our
+    // picture and a result of its size (CheckPictureSize's 8 bytes).
+    const uint64_t pixels = static_cast<uint64_t>((width + shrink) >> shrink) *
+                            static_cast<uint64_t>((height + shrink) >> shrink);
+    MemoryBudget::Need(uint64_t{s.raw_width} * s.raw_height * 2 + pixels * 16);
   }
 
   // The mosaic read; its damage is the file's error.
