@@ -34,5 +34,8 @@ inline constexpr const char* kCliJournalBox = "pictavo-cli";
 
 // Prints the usage text to stderr and returns 2.
 int UsageError(const char* usage, const std::string& problem);
+// Prints one line with the problem and where to find the options, and
+// returns 2.
+int UsageLine(const char* command, const std::string& problem);
 
 }  // namespace pictavo::cli

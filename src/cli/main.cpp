@@ -42,6 +42,12 @@ int UsageError(const char* usage, const std::string& problem) {
   return 2;
 }
 
+int UsageLine(const char* command, const std::string& problem) {
+  std::fprintf(stderr, "pictavo-cli %s: %s (see 'pictavo-cli %s --help')\n", command,
+               problem.c_str(), command);
+  return 2;
+}
+
 }  // namespace pictavo::cli
 
 int main(int argc, char** argv) {

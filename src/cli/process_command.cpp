@@ -3,8 +3,11 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,47 +17,74 @@
 #include <stdexcept>
 #include <thread>
 
+#include "cli/auto_shard.h"
 #include "cli/commands.h"
 #include "cli/file_list.h"
+#include "cli/process_options.h"
+#include "cli/run_report.h"
+#include "cli/stop_signals.h"
 #include "effects/parallel.h"
 #include "engine/folder_listing.h"
 #include "engine/output_naming.h"
 #include "engine/processor.h"
 #include "engine/processor_thread.h"
+#include "engine/run_journal.h"
+#include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/memory_budget.h"
 
 namespace pictavo::cli {
 
 const char* const kProcessUsage =
-    "usage: pictavo-cli process [--jobs N] [--memory MB] [--overwrite ask|yes|no]\n"
-    "                           [--files-from LIST [-0]] [--shard K/N]\n"
-    "                           [--keep-originals yes|no] [--recursive]\n"
-    "                           PROCESSOR_FILE [FILE...]\n"
+    "usage: pictavo-cli process [OPTION]... PROCESSOR_FILE [FILE]...\n"
     "\n"
     "Loads PROCESSOR_FILE (a box's .dat file or a .bps preset) and processes\n"
     "every FILE as a drop on a box would. Prints the error line of every file\n"
-    "that failed, in the order of the files, and at the end on stderr how many\n"
-    "existing outputs were kept because the answer was No (\"3 files not replaced\").\n"
-    "  --jobs N          files processed at once (default: the number of cores)\n"
+    "that failed, in the order of the files; at the end on stderr how many\n"
+    "existing outputs were kept because the answer was No (\"3 files not\n"
+    "replaced\"), and a summary (\"12,000 files: 11,990 written, 4 failed, 6\n"
+    "skipped in 3 min 20 s\"). Options may come before or after the files;\n"
+    "-- ends them.\n"
+    "  -j, --jobs N      files processed at once (default: the number of cores)\n"
     "  --memory MB       memory for the pictures of the files processed at once\n"
-    "                    (default: half of the physical memory); a file that does\n"
-    "                    not fit waits for others, one that never fits fails\n"
+    "                    (default: half of the physical memory, less under a\n"
+    "                    smaller cgroup memory limit); a file that does not fit\n"
+    "                    waits for others, one that never fits fails\n"
     "  --overwrite ask   ask before replacing an existing output (default; the\n"
     "                    answer is No when standard input is not a terminal):\n"
     "                    y yes, n no, a yes to all, N no to all\n"
-    "  --overwrite yes   replace existing outputs without asking\n"
+    "  --overwrite yes   replace existing outputs without asking (never one that\n"
+    "                    another process wrote during this run)\n"
     "  --overwrite no    never replace an existing output\n"
+    "  --skip-existing   skip at once, before reading it, a file whose output\n"
+    "                    exists and is not older than the file (a rerun only\n"
+    "                    does what is left)\n"
+    "  --relative-to DIR put each output below the processor's OutFolder at the\n"
+    "                    file's folder relative to DIR (created as needed), so\n"
+    "                    files of one name in different folders never meet\n"
     "  --files-from LIST also every file named in LIST, one a line (- reads\n"
     "                    standard input); with -0 the names end with a NUL byte\n"
     "  --shard K/N       only the files of shard K of N (1 <= K <= N): each file\n"
     "                    falls in one shard by its path as given, so N machines\n"
     "                    or jobs given the same files share them out\n"
+    "  --shard auto      K and N from a Slurm job array (SLURM_ARRAY_TASK_ID, and\n"
+    "                    SLURM_ARRAY_TASK_COUNT or _MIN and _MAX); task 0 is shard N\n"
+    "  --shard auto/N    N given, K from SLURM_ARRAY_TASK_ID or from a Kubernetes\n"
+    "                    indexed Job's JOB_COMPLETION_INDEX (0 is shard 1)\n"
+    "  --report FILE     append one JSON line a file (source, output, status:\n"
+    "                    written, failed, skipped or not replaced, error, ms,\n"
+    "                    bytes_in, bytes_out) and one with the totals last; - is\n"
+    "                    standard output (the error lines then go to stderr)\n"
+    "  --full-paths      error lines name the file's path as given, not its name\n"
     "  --keep-originals yes  a file that the run replaces or deletes goes to the\n"
     "                    desktop's trash first, and 'pictavo-cli undo' takes the\n"
     "                    run back (default: the processor's [General] KeepOriginals,\n"
     "                    True when it has none)\n"
-    "  --keep-originals no   replace and delete files for good\n"
+    "  --keep-originals no   replace and delete files for good; no journal\n"
+    "  --journal DIR     keep the run's journal (for undo) in DIR\n"
+    "SIGINT or SIGTERM: no new file is taken, the files under way have 10 s to\n"
+    "finish (a second signal ends them at once), their temporary files are\n"
+    "removed, the report gets its totals, and the exit status is 130 or 143.\n"
     "  --recursive       a FILE that is a folder stands for the pictures in it and\n"
     "                    its sub-folders (extensions a processor takes, in name\n"
     "                    order; hidden files and links to folders skipped)\n"
@@ -64,13 +94,11 @@ const char* const kProcessUsage =
 
 namespace {
 
-enum class Policy { Ask, Yes, No };
-
 // Answers the overwrite question for every file of the run; one question
 // at a time, and "all" answers hold for the rest of the run.
 class TerminalPrompt : public IOverwritePrompt {
  public:
-  explicit TerminalPrompt(Policy policy) : policy_(policy) {}
+  explicit TerminalPrompt(OverwritePolicy policy) : policy_(policy) {}
 
   // The existing outputs kept because the answer was No.
   int NotReplaced() {
@@ -81,7 +109,7 @@ class TerminalPrompt : public IOverwritePrompt {
   OverwriteAnswer Ask(const std::string& path) override {
     std::lock_guard lock(mutex_);
     if (yesToAll_) return OverwriteAnswer::Yes;
-    if (noToAll_ || policy_ == Policy::No || !isatty(STDIN_FILENO))
+    if (noToAll_ || policy_ == OverwritePolicy::No || !isatty(STDIN_FILENO))
       return Answer(OverwriteAnswer::No);
     for (;;) {
       std::fprintf(stderr, "\nFile %s already exists. Do you want to replace it? [y/n/a/N] ",
@@ -103,7 +131,7 @@ class TerminalPrompt : public IOverwritePrompt {
     return answer;
   }
 
-  Policy policy_;
+  OverwritePolicy policy_;
   std::mutex mutex_;
   bool yesToAll_ = false;
   bool noToAll_ = false;
@@ -126,12 +154,16 @@ std::string ProcessorFileProblem(const std::string& path) {
 class ProgressLine {
  public:
   explicit ProgressLine(std::size_t total) : total_(total), shown_(isatty(STDERR_FILENO)) {}
-  ~ProgressLine() {
+  ~ProgressLine() { Clear(); }
+  // Takes the line away, before the last lines of the run.
+  void Clear() {
+    std::lock_guard lock(mutex_);
     if (shown_ && started_) std::fputs("\r\033[K", stderr);
+    shown_ = false;
   }
   void Started(const std::string& path) {
-    if (!shown_) return;
     std::lock_guard lock(mutex_);
+    if (!shown_) return;
     ++started_;
     const int width = 30;
     const int filled = static_cast<int>(width * started_ / total_);
@@ -148,23 +180,45 @@ class ProgressLine {
 };
 
 // Prints the error lines of each file as soon as it and every file before
-// it are done, and the progress line as files start.
+// it are done, the progress line as files start, and tells the report how
+// each file went as it finishes.
 class PrintingObserver : public IRunObserver {
  public:
-  explicit PrintingObserver(ProgressLine& progress) : progress_(progress) {}
+  PrintingObserver(const std::vector<std::string>& files, ProgressLine& progress, RunReport& report,
+                   std::FILE* errorLines, bool fullPaths)
+      : files_(files),
+        progress_(progress),
+        report_(report),
+        errorLines_(errorLines),
+        fullPaths_(fullPaths) {}
 
   void FileStarted(const std::string& path) override { progress_.Started(path); }
-  void FileDone(std::size_t, const std::vector<std::string>& errorLines) override {
+  void FileFinished(std::size_t index, const FileResult& result) override {
+    report_.Record(files_[index], result);
+  }
+  void FileDone(std::size_t index, const std::vector<std::string>& errorLines) override {
     for (const std::string& line : errorLines) {
-      std::fprintf(stdout, "%s\n", line.c_str());
+      std::fprintf(errorLines_, "%s\n",
+                   fullPaths_ ? WithPath(line, files_[index]).c_str() : line.c_str());
       failed_ = true;
     }
-    std::fflush(stdout);
+    std::fflush(errorLines_);
   }
   bool Failed() const { return failed_; }
 
  private:
+  // The line with the file's path as given where it names the file.
+  static std::string WithPath(const std::string& line, const std::string& path) {
+    const std::string lead = "Processing " + ExtractFileName(path);
+    if (!line.starts_with(lead)) return line;
+    return "Processing " + path + line.substr(lead.size());
+  }
+
+  const std::vector<std::string>& files_;
   ProgressLine& progress_;
+  RunReport& report_;
+  std::FILE* errorLines_;
+  bool fullPaths_;
   bool failed_ = false;
 };
 
@@ -176,93 +230,59 @@ unsigned UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-bool ParseJobs(const std::string& text, unsigned& jobs) {
-  try {
-    std::size_t end = 0;
-    const long value = std::stol(text, &end);
-    if (end != text.size() || value < 1 || value > 256) return false;
-    jobs = static_cast<unsigned>(value);
-    return true;
-  } catch (const std::logic_error&) {  // no number, or out of range
-    return false;
+// The files named on the command line and in the list, in that order;
+// false when the list cannot be read.
+bool GatherFiles(const ProcessOptions& options, std::vector<std::string>& files) {
+  files = options.files;
+  if (options.listFile.empty()) return true;
+  std::ifstream named;
+  if (options.listFile != "-") {
+    named.open(options.listFile, std::ios::binary);
+    if (!named) {
+      std::fprintf(stderr, "pictavo-cli: cannot read file list %s: %s\n", options.listFile.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
   }
+  std::vector<std::string> listed =
+      ReadFileList(options.listFile == "-" ? std::cin : named, options.nulSeparated ? '\0' : '\n');
+  files.insert(files.end(), std::make_move_iterator(listed.begin()),
+               std::make_move_iterator(listed.end()));
+  return true;
 }
 
-bool ParseMegabytes(const std::string& text, unsigned long long& megabytes) {
-  try {
-    std::size_t end = 0;
-    const unsigned long long value = std::stoull(text, &end);
-    if (end != text.size() || value < 1 || value > (1ull << 40) || text[0] == '-') return false;
-    megabytes = value;
-    return true;
-  } catch (const std::logic_error&) {  // no number, or out of range
-    return false;
-  }
+bool FixedOutFolder(const TProcessor& processor) {
+  return !processor.OutFolder.empty() &&
+         processor.OutFolder.find("<SrcFolder>") == std::string::npos;
+}
+
+std::string ShardText(const Shard& shard) {
+  return std::to_string(shard.index) + "/" + std::to_string(shard.count);
 }
 
 }  // namespace
 
 int RunProcess(const Args& args) {
-  const unsigned cores = UsableCores();
-  unsigned jobs = cores;
-  Policy policy = Policy::Ask;
-  std::optional<bool> keepOriginals;
-  std::vector<std::string> rest;
-  std::string listFile;
-  bool nulSeparated = false;
-  bool recursive = false;
+  // Before any thread: the signals must reach the watch alone.
+  StopSignals signals;
+  const auto started = std::chrono::steady_clock::now();
+  ProcessOptions options;
+  if (std::string problem; !ParseProcessOptions(args, options, problem))
+    return UsageLine("process", problem);
   Shard shard;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-0") {
-      nulSeparated = true;
-    } else if (a == "--recursive") {
-      recursive = true;
-    } else if (a == "--jobs" || a == "--overwrite" || a == "--memory" || a == "--files-from" ||
-               a == "--shard" || a == "--keep-originals") {
-      if (i + 1 >= args.size()) return UsageError(kProcessUsage, a + " needs a value");
-      const std::string& value = args[++i];
-      if (a == "--jobs" && !ParseJobs(value, jobs))
-        return UsageError(kProcessUsage, "--jobs takes a number from 1 to 256");
-      if (a == "--memory") {
-        unsigned long long megabytes = 0;
-        if (!ParseMegabytes(value, megabytes))
-          return UsageError(kProcessUsage, "--memory takes a number of megabytes from 1 on");
-        MemoryBudget::SetLimit(megabytes << 20);
-      }
-      if (a == "--files-from") listFile = value;
-      if (a == "--shard" && !ParseShard(value, shard))
-        return UsageError(kProcessUsage, "--shard takes K/N with 1 <= K <= N");
-      if (a == "--keep-originals") {
-        if (value != "yes" && value != "no")
-          return UsageError(kProcessUsage, "--keep-originals takes yes or no");
-        keepOriginals = value == "yes";
-      }
-      if (a == "--overwrite") {
-        if (value == "ask")
-          policy = Policy::Ask;
-        else if (value == "yes")
-          policy = Policy::Yes;
-        else if (value == "no")
-          policy = Policy::No;
-        else
-          return UsageError(kProcessUsage, "--overwrite takes ask, yes or no");
-      }
-    } else if (a == "--") {
-      rest.insert(rest.end(), args.begin() + static_cast<long>(i) + 1, args.end());
-      break;
-    } else if (a.size() > 1 && a[0] == '-' && rest.empty()) {
-      return UsageError(kProcessUsage, "unknown option " + a);
-    } else {
-      rest.push_back(a);
-    }
+  bool sharded = !options.shard.empty();
+  if (IsAutoShard(options.shard)) {
+    std::string problem;
+    if (!ShardFromEnvironment(options.shard, shard, problem, std::getenv))
+      return UsageLine("process", problem);
+  } else if (sharded) {
+    ParseShard(options.shard, shard);
   }
-  if (rest.empty() || (rest.size() < 2 && listFile.empty()))
-    return UsageError(kProcessUsage, "give a PROCESSOR_FILE and at least one FILE");
-  if (nulSeparated && listFile.empty())
-    return UsageError(kProcessUsage, "-0 goes with --files-from");
+  const unsigned cores = UsableCores();
+  const unsigned jobs = options.jobs.value_or(cores);
+  if (options.memoryBytes) MemoryBudget::SetLimit(*options.memoryBytes);
 
-  const std::string& processorFile = rest[0];
+  const std::string& processorFile = options.processorFile;
   if (const std::string problem = ProcessorFileProblem(processorFile); !problem.empty()) {
     std::fprintf(stderr, "pictavo-cli: cannot read processor file %s: %s\n", processorFile.c_str(),
                  problem.c_str());
@@ -270,52 +290,79 @@ int RunProcess(const Args& args) {
   }
   auto processor = std::make_unique<TProcessor>();
   processor->LoadFromFile(processorFile);
-  if (policy == Policy::Yes) processor->AskOverwrite = false;
-  if (keepOriginals) processor->KeepOriginals = *keepOriginals;
-  TerminalPrompt prompt(policy);
+  if (options.policy == OverwritePolicy::Yes) processor->AskOverwrite = false;
+  if (options.keepOriginals) processor->KeepOriginals = *options.keepOriginals;
+  processor->SkipExisting = options.skipExisting;
+  if (!options.relativeTo.empty()) {
+    if (!FixedOutFolder(*processor))
+      return UsageLine("process",
+                       "--relative-to needs a processor file whose OutFolder is a fixed folder "
+                       "(with <SrcFolder> the outputs are beside their files already)");
+    processor->RelativeTo = options.relativeTo;
+  }
+  if (!options.journalFolder.empty()) SetJournalFolder(options.journalFolder);
+  TerminalPrompt prompt(options.policy);
+
+  std::vector<std::string> files;
+  if (!GatherFiles(options, files)) return 2;
+  std::FILE* errorLines = options.report == "-" ? stderr : stdout;
+  bool listingFailed = false;
+  if (options.recursive) {
+    FolderListing listing = ListFolderPictures(files);
+    for (const std::string& line : listing.errors) std::fprintf(errorLines, "%s\n", line.c_str());
+    listingFailed = !listing.errors.empty();
+    files = std::move(listing.files);
+  }
+  if (sharded) std::erase_if(files, [&](const std::string& file) { return !InShard(file, shard); });
+  RunReport report(files.size(), sharded ? ShardText(shard) : "");
+  if (!options.report.empty()) {
+    try {
+      report.Open(options.report);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "pictavo-cli: %s\n", e.what());
+      return 2;
+    }
+  }
+  auto finish = [&](int signal) {
+    const auto time = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    const std::string summary = report.Finish({signal, time});
+    if (const int kept = prompt.NotReplaced(); kept > 0)
+      std::fprintf(stderr, "%d file%s not replaced\n", kept, kept == 1 ? "" : "s");
+    std::fprintf(stderr, "%s\n", summary.c_str());
+  };
+  if (files.empty()) {  // this shard has no file
+    finish(0);
+    return listingFailed ? 1 : 0;
+  }
 
   // A drop's run, with the files treated at once sharing the cores: each
   // file's own row bands get the rest. No user-interface thread: files that
   // ask are treated in place too.
-  std::vector<std::string> files(rest.begin() + 1, rest.end());
-  if (!listFile.empty()) {
-    std::ifstream named;
-    if (listFile != "-") {
-      named.open(listFile, std::ios::binary);
-      if (!named) {
-        std::fprintf(stderr, "pictavo-cli: cannot read file list %s: %s\n", listFile.c_str(),
-                     std::strerror(errno));
-        return 2;
-      }
-    }
-    std::vector<std::string> listed =
-        ReadFileList(listFile == "-" ? std::cin : named, nulSeparated ? '\0' : '\n');
-    files.insert(files.end(), std::make_move_iterator(listed.begin()),
-                 std::make_move_iterator(listed.end()));
-  }
-  bool listingFailed = false;
-  if (recursive) {
-    FolderListing listing = ListFolderPictures(files);
-    for (const std::string& line : listing.errors) std::fprintf(stdout, "%s\n", line.c_str());
-    listingFailed = !listing.errors.empty();
-    files = std::move(listing.files);
-  }
-  std::erase_if(files, [&](const std::string& file) { return !InShard(file, shard); });
-  if (files.empty()) return listingFailed ? 1 : 0;  // this shard has no file
   ProgressLine progress(files.size());
-  PrintingObserver observer(progress);
-  RunOptions options;
-  options.jobs = jobs;
-  options.threadsPerFile = static_cast<int>(std::max(1u, cores / std::max(1u, jobs)));
-  options.observer = &observer;
-  options.journalBox = kCliJournalBox;
+  PrintingObserver observer(files, progress, report, errorLines, options.fullPaths);
+  RunOptions runOptions;
+  runOptions.jobs = jobs;
+  runOptions.threadsPerFile = static_cast<int>(std::max(1u, cores / std::max(1u, jobs)));
+  runOptions.observer = &observer;
+  runOptions.journalBox = kCliJournalBox;
   InPlaceRunHost host;
-  TProcessorThread::Start(processorFile, files, std::move(processor), nullptr, nullptr, host,
-                          &prompt, options)
-      ->Wait();
-  if (const int kept = prompt.NotReplaced(); kept > 0)
-    std::fprintf(stderr, "%d file%s not replaced\n", kept, kept == 1 ? "" : "s");
-  return observer.Failed() || listingFailed ? 1 : 0;
+  const auto run = TProcessorThread::Start(processorFile, files, std::move(processor), nullptr,
+                                           nullptr, host, &prompt, runOptions);
+  signals.Watch(run, std::chrono::seconds(10), [&](int signal) {
+    // The files under way did not finish in time: they are given up.
+    AbandonTempFiles();
+    progress.Clear();
+    finish(signal);
+    std::fflush(nullptr);
+    std::_Exit(128 + signal);
+  });
+  run->Wait();
+  const int signal = signals.RunEnded();
+  progress.Clear();
+  finish(signal);
+  if (signal) return 128 + signal;
+  return observer.Failed() || listingFailed || report.WriteFailed() ? 1 : 0;
 }
 
 }  // namespace pictavo::cli

@@ -4,28 +4,33 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "engine/run_journal.h"
 #include "engine/run_undo.h"
 
 namespace pictavo::cli {
 
 const char* const kUndoUsage =
-    "usage: pictavo-cli undo [--list]\n"
+    "usage: pictavo-cli undo [--list] [--journal DIR]\n"
     "\n"
     "Takes back the last run of 'pictavo-cli process' that kept its originals:\n"
     "removes the files it wrote and puts back from the desktop's trash the files\n"
     "it replaced or deleted. An output changed since the run is kept, and its\n"
     "original is put back beside it under a free name (\"photo (1).jpg\").\n"
     "Prints one line a step.\n"
-    "  --list   print what would be done, and do nothing\n"
+    "  --list         print what would be done, and do nothing\n"
+    "  --journal DIR  the journal that 'process --journal DIR' kept\n"
     "Exit 0 when all went well, 1 when a step failed or there is no run to undo.\n";
 
 int RunUndo(const Args& args) {
   bool list = false;
-  for (const std::string& a : args) {
-    if (a == "--list")
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--list") {
       list = true;
-    else
-      return UsageError(kUndoUsage, "unknown argument " + a);
+    } else if (args[i] == "--journal" && i + 1 < args.size() && !args[i + 1].empty()) {
+      SetJournalFolder(args[++i]);
+    } else {
+      return UsageError(kUndoUsage, "unknown argument " + args[i]);
+    }
   }
   const auto plan = PlanUndo(kCliJournalBox);
   if (!plan) {

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Processing one file: output path, the general and the lossless paths,
 // the overwrite question, kept dates and the removal of replaced sources.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "effects/geometry_params.h"
@@ -49,11 +53,31 @@ bool FolderExists(const std::string& folder) {
   return fs::is_directory(folder, ec);
 }
 
+// The folder of `fileName` below `base` ("" for `base` itself), by the
+// paths' text alone; throws when the file is not inside `base`.
+std::string FolderBelow(const std::string& fileName, const std::string& base) {
+  std::error_code ec;
+  fs::path root = fs::absolute(base, ec).lexically_normal();
+  if (!root.has_filename()) root = root.parent_path();  // "photos/" is "photos"
+  const fs::path folder = fs::absolute(fileName, ec).lexically_normal().parent_path();
+  const fs::path below = folder.lexically_relative(root);
+  if (below.empty() || *below.begin() == "..") throw Error(fileName + " is not inside " + base);
+  return below == "." ? "" : below.string() + "/";
+}
+
 // The output folder (OutputFolderOf) with the missing levels of a
-// "<SrcFolder>" sub-path created.
-std::string OutputFolder(const std::string& outFolder, const std::string& fileName) {
-  const std::string folder = OutputFolderOf(outFolder, fileName);
-  if (outFolder.find("<SrcFolder>") != std::string::npos) {
+// "<SrcFolder>" sub-path created; a fixed one gets the source's folder
+// below `relativeTo` when that is set, created as needed.
+std::string OutputFolder(const std::string& outFolder, const std::string& fileName,
+                         const std::string& relativeTo) {
+  std::string folder = OutputFolderOf(outFolder, fileName);
+  bool create = outFolder.find("<SrcFolder>") != std::string::npos;
+  if (!create && !outFolder.empty() && !relativeTo.empty()) {
+    const std::string below = FolderBelow(fileName, relativeTo);
+    folder += below;
+    create = !below.empty();
+  }
+  if (create) {
     std::error_code ec;
     fs::create_directories(folder, ec);  // a failure shows as "doesn't exist" below
   }
@@ -67,6 +91,20 @@ bool SamePathIgnoringCase(const std::string& a, const std::string& b) {
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return fs::equivalent(a, b, ec);
+}
+
+// Whether `output` already holds the result of `source`: it exists apart
+// from the source and is not older (a kept date makes it as old as the
+// source). Outputs are only ever written whole, so one that exists is
+// complete.
+bool OutputIsCurrent(const std::string& source, const std::string& output) {
+  struct stat src {
+  }, out{};
+  if (::stat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) return false;
+  if (::stat(source.c_str(), &src) != 0) return false;
+  if (src.st_dev == out.st_dev && src.st_ino == out.st_ino) return false;
+  return std::tie(out.st_mtim.tv_sec, out.st_mtim.tv_nsec) >=
+         std::tie(src.st_mtim.tv_sec, src.st_mtim.tv_nsec);
 }
 
 // The turn and mirrors that the "Rotate" procedure gives the pixels, as the
@@ -166,6 +204,7 @@ std::string TProcessor::ExpandRenamePattern(const std::string& fileName) const {
 void TProcessor::ProcessFile(const std::string& fileName) {
   const std::string name = ExtractFileName(fileName);
   const MemoryBudget::FileScope memory;  // this file's share, returned at its end
+  Outcome = {};
   try {
     std::string ext = IsValidSaveFormat(SaveFormat) ? OutFormats[SaveFormat].Ext : "";
     if (ext.empty()) ext = ExtractFileExt(fileName);
@@ -175,14 +214,25 @@ void TProcessor::ProcessFile(const std::string& fileName) {
     }
     const std::optional<FileDateTime> dateTime = GetFileDateTime(fileName);
     const std::string outName = Rename ? ExpandRenamePattern(fileName) : ExtractBaseName(fileName);
-    std::string folder = OutputFolder(OutFolder, fileName);
+    std::string folder = OutputFolder(OutFolder, fileName, RelativeTo);
     if (folder.back() != '/') folder += '/';
     if (!FolderExists(folder)) throw Error("Folder " + folder + " doesn't exist");
     if (Outputs.FirstVisit(folder)) RemoveStaleTempFiles(folder);
+    Outcome.output = folder + outName + ext;
+    // A name that the picture's size completes is known only after decoding.
+    const bool sizeInName = Rename && (outName.find("/W") != std::string::npos ||
+                                       outName.find("/H") != std::string::npos);
+    if (SkipExisting && !sizeInName && OutputIsCurrent(fileName, Outcome.output)) {
+      Outcome.status = FileStatus::Skipped;
+      return;
+    }
     std::string written;
     if (WriteOutput(fileName, folder, outName + ext, &written, false)) {
+      Outcome = {FileStatus::Written, written};
       if (KeepDateTime && dateTime) SetFileDateTime(written, *dateTime);
       Journal.Output(written);  // as it stands now, to tell a later edit
+    } else if (Outcome.status != FileStatus::NotReplaced) {
+      Outcome.status = FileStatus::Skipped;  // a lossless path with nothing to do
     }
   } catch (const std::exception& e) {
     Errors.push_back("Processing " + name + " : " + e.what());
@@ -290,7 +340,13 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::strin
 
 bool TProcessor::ConfirmOverwrite(const std::string& dstFile) {
   std::error_code ec;
-  if (!AskOverwrite || !fs::exists(dstFile, ec)) return true;
+  if (!fs::exists(dstFile, ec)) return true;
+  if (!AskOverwrite) {
+    // Replaced without a question, but never a file that another program
+    // wrote while this run went on.
+    Outputs.CheckUnchangedSinceStart(dstFile);
+    return true;
+  }
   switch (OverwritePrompt ? OverwritePrompt->Ask(dstFile) : OverwriteAnswer::No) {
     case OverwriteAnswer::Yes:
       return true;
@@ -299,10 +355,11 @@ bool TProcessor::ConfirmOverwrite(const std::string& dstFile) {
       return true;
     case OverwriteAnswer::NoToAll:
       Stopped = true;
-      return false;
+      break;
     case OverwriteAnswer::No:
       break;
   }
+  Outcome.status = FileStatus::NotReplaced;
   return false;
 }
 

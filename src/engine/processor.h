@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "effects/eff_params.h"
+#include "engine/file_outcome.h"
 #include "engine/image_proc.h"
 #include "engine/run_host.h"
 #include "engine/run_journal.h"
@@ -77,6 +78,15 @@ class TProcessor {
   // Where the run records its outputs and the originals it trashed; a
   // journal not started records nothing.
   RunJournal Journal;
+  // A file whose output exists and is not older than it is skipped before
+  // it is read (unless the output is the file itself).
+  bool SkipExisting = false;
+  // When set, outputs in a fixed OutFolder mirror the sources' folders below
+  // this one, so that files of the same name in different folders never
+  // meet; a source outside it fails.
+  std::string RelativeTo;
+  // How the last ProcessFile went.
+  FileOutcome Outcome;
 
   // The whole treatment of one input file; never throws: every failure
   // becomes a line of Errors.

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <system_error>
 
@@ -40,6 +41,12 @@ void JoinEnded(RunRecord& record) {
     run->Wait();
     return true;
   });
+}
+
+uint64_t FileSize(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : size;
 }
 
 std::string FailureLine(const std::string& file, const char* what) {
@@ -149,19 +156,26 @@ void TProcessorThread::Work() {
   std::optional<ThreadLimit> limit;
   if (options_.threadsPerFile > 0) limit.emplace(options_.threadsPerFile);
   for (std::size_t i = next_++; i < Files.size(); i = next_++) {
+    const auto start = std::chrono::steady_clock::now();
+    FileResult result;
     try {
       if (ProgressBar) StepProgress();
       if (stop_) Cancelled = true;
       if (Cancelled) break;
-      ProcessOne(i);
+      ProcessOne(i, result);
     } catch (const std::exception& e) {
       // One file's trouble never ends the run; it becomes the file's line.
       std::lock_guard lock(mutex_);
       fileErrors_[i].push_back(FailureLine(Files[i], e.what()));
+      result.status = FileStatus::Failed;
     } catch (...) {
       std::lock_guard lock(mutex_);
       fileErrors_[i].push_back(FailureLine(Files[i], "unexpected error"));
+      result.status = FileStatus::Failed;
     }
+    result.time = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    Finished(i, result);
     Done(i);
     std::this_thread::yield();
   }
@@ -177,15 +191,19 @@ void TProcessorThread::StepProgress() {
   if (!ran || tagged) Cancelled = true;
 }
 
-void TProcessorThread::ProcessOne(std::size_t index) {
+void TProcessorThread::ProcessOne(std::size_t index, FileResult& result) {
   const std::string& file = Files[index];
   std::optional<TProcessor> processor;
   {
     std::lock_guard lock(mutex_);
-    if (Processor->Stopped) return;  // No to all: the rest is skipped
+    if (Processor->Stopped) {  // No to all: the rest is skipped
+      result.status = FileStatus::Skipped;
+      return;
+    }
     processor.emplace(*Processor);
     if (options_.observer) options_.observer->FileStarted(file);
   }
+  result.bytesIn = FileSize(file);  // before a source that the run deletes goes
   // With the question on, the whole file is treated in the user-interface
   // thread; after Yes to all the rest runs here.
   if (processor->AskOverwrite) {
@@ -196,11 +214,21 @@ void TProcessorThread::ProcessOne(std::size_t index) {
   } else {
     processor->ProcessFile(file);
   }
+  result.status = processor->Outcome.status;
+  result.output = processor->Outcome.output;
+  if (result.status == FileStatus::Written) result.bytesOut = FileSize(result.output);
   std::lock_guard lock(mutex_);
   if (!processor->AskOverwrite) Processor->AskOverwrite = false;  // Yes to all
   if (processor->Stopped) Processor->Stopped = true;              // No to all
   auto& lines = fileErrors_[index];
   lines.insert(lines.end(), processor->Errors.begin(), processor->Errors.end());
+}
+
+void TProcessorThread::Finished(std::size_t index, FileResult& result) {
+  std::lock_guard lock(mutex_);
+  if (!options_.observer) return;
+  result.errorLines = fileErrors_[index];
+  options_.observer->FileFinished(index, result);
 }
 
 void TProcessorThread::Done(std::size_t index) {

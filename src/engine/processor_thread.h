@@ -8,23 +8,38 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/file_outcome.h"
 #include "engine/run_host.h"
 
 namespace pictavo {
 
 class TProcessor;
 
+// How one file of a run went, with what it took.
+struct FileResult {
+  FileStatus status = FileStatus::Failed;
+  std::string output;                   // "" when not known
+  std::vector<std::string> errorLines;  // also notes of a file written
+  std::chrono::milliseconds time{0};
+  uint64_t bytesIn = 0;   // the source's size before the file was treated
+  uint64_t bytesOut = 0;  // the output's size, when written
+};
+
 // What a run tells about its files as it goes. Called in the run's worker
 // threads, one call at a time.
 class IRunObserver {
  public:
   virtual ~IRunObserver() = default;
+  // A file is finished, whatever came of it; said as files finish, which
+  // need not be their order. Files that a cancel left are never said.
+  virtual void FileFinished(std::size_t /*index*/, const FileResult& /*result*/) {}
   // A file is about to be processed (not said of files skipped after No to
   // all, nor of those a cancel left).
   virtual void FileStarted(const std::string& path) = 0;
@@ -101,7 +116,10 @@ class TProcessorThread {
   void StepProgress();
   // The file unless No to all was answered, on a copy of the processor;
   // in the user-interface thread while the overwrite question is on.
-  void ProcessOne(std::size_t index);
+  // `result` gets its status, output and sizes.
+  void ProcessOne(std::size_t index, FileResult& result);
+  // Tells the observer that a file is finished.
+  void Finished(std::size_t index, FileResult& result);
   // Marks a file done and tells the observer what is now in order.
   void Done(std::size_t index);
   void EndOfRun();

@@ -34,6 +34,10 @@ namespace {
 
 std::string LockPath() { return JournalFolder() + "RunJournal.lock"; }
 
+// Chosen once by a program before its runs (pictavo-cli --journal).
+std::mutex journalFolderMutex;
+std::string chosenJournalFolder;
+
 // The journal's lock for one change or one reading, across threads and
 // processes.
 class JournalLock {
@@ -155,10 +159,20 @@ std::string NewRunId() {
 }  // namespace
 
 std::string JournalFolder() {
+  {
+    std::lock_guard lock(journalFolderMutex);
+    if (!chosenJournalFolder.empty()) return chosenJournalFolder;
+  }
   // Older versions kept the journal with the settings; it moves once (with
   // $PICTAVO_HOME both places are one).
   MoveOnce(DataFolder() + "RunJournal.txt", StateFolder() + "RunJournal.txt");
   return StateFolder();
+}
+
+void SetJournalFolder(const std::string& folder) {
+  std::lock_guard lock(journalFolderMutex);
+  chosenJournalFolder = folder;
+  if (!folder.empty() && folder.back() != '/') chosenJournalFolder += '/';
 }
 
 std::string JournalPath() { return JournalFolder() + "RunJournal.txt"; }

@@ -15,9 +15,13 @@ namespace pictavo {
 
 inline constexpr int kJournalRuns = 20;
 
-// The journal's folder, StateFolder(); a journal in the settings' folder,
-// where older versions kept it, is moved there first.
+// The journal's folder, with a trailing "/": the one SetJournalFolder
+// chose, else StateFolder() (a journal in the settings' folder, where older
+// versions kept it, is moved there first).
 std::string JournalFolder();
+// Keeps the journal of this process in `folder` (created when first
+// written); "" goes back to the state folder.
+void SetJournalFolder(const std::string& folder);
 // The journal file: JournalFolder() + "RunJournal.txt".
 std::string JournalPath();
 

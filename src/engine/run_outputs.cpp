@@ -2,10 +2,15 @@
 // The process-wide table of outputs written by the runs under way.
 #include "engine/run_outputs.h"
 
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include "platform/error.h"
 
@@ -48,11 +53,28 @@ struct RunOutputs::Run {
   std::mutex mutex;               // the copies of a run's processor work in several threads
   std::set<std::string> claimed;  // keys of the process-wide table
   std::set<std::string> folders;
+  std::optional<timespec> started;  // set by StartRun
 };
 
 RunOutputs::RunOutputs() : run_(std::make_shared<Run>()) {}
 
-void RunOutputs::StartRun() { run_ = std::make_shared<Run>(); }
+void RunOutputs::StartRun() {
+  run_ = std::make_shared<Run>();
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  run_->started = now;
+}
+
+void RunOutputs::CheckUnchangedSinceStart(const std::string& path) const {
+  struct stat st {};
+  if (!run_->started || ::stat(path.c_str(), &st) != 0) return;
+  // The change time cannot be set back: a file newer than the run was
+  // written during it. The file system's clock is coarser than the run's,
+  // so a file written just before the run never counts as newer.
+  if (std::tie(st.st_ctim.tv_sec, st.st_ctim.tv_nsec) >
+      std::tie(run_->started->tv_sec, run_->started->tv_nsec))
+    throw Error(path + " was written by another process during this run: not replaced");
+}
 
 void RunOutputs::Claim(const std::string& output, const std::string& source) {
   const std::string key = KeyOf(output);

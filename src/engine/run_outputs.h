@@ -21,6 +21,10 @@ class RunOutputs {
 
   // A new run from here on, with no outputs yet (for this object only).
   void StartRun();
+  // Throws pictavo::Error when `path` was changed after StartRun, by
+  // another process or another run: such a file is never replaced
+  // without a question. Outside a started run it does nothing.
+  void CheckUnchangedSinceStart(const std::string& path) const;
   // Claims `output` for `source` before it is written; throws pictavo::Error
   // naming the source whose output it already is, when a run has written or
   // is writing it.

@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
+#include <set>
 #include <utility>
 
 #include "platform/error.h"
@@ -64,12 +66,33 @@ long TempFileOwner(std::string_view name) {
   return pid;
 }
 
+// The temporary files this process is writing, so that a process told to
+// end at once can remove them (AbandonTempFiles).
+struct OpenTempFiles {
+  std::mutex mutex;
+  std::set<std::string> paths;
+};
+
+OpenTempFiles& TheOpenTempFiles() {
+  // Never destroyed: writes may still go on while the program leaves main().
+  static auto* files = new OpenTempFiles;
+  return *files;
+}
+
+void Forget(const std::string& path) {
+  OpenTempFiles& open = TheOpenTempFiles();
+  std::lock_guard lock(open.mutex);
+  open.paths.erase(path);
+}
+
 // A new file with a random name in `folder` that carries our process id, so
 // that one left by a killed process can be told from one still being written;
 // O_EXCL makes the name ours, and mode 0666 lets the umask decide the
 // permissions as for any new file.
 int CreateTempFile(const std::string& folder, std::string& path) {
   thread_local std::mt19937_64 random{std::random_device{}()};
+  OpenTempFiles& open = TheOpenTempFiles();
+  std::lock_guard lock(open.mutex);  // made and recorded as one step
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[96];
     std::snprintf(name, sizeof name, "/%.*s%ld-%016llx%.*s", int(kTempPrefix.size()),
@@ -78,7 +101,10 @@ int CreateTempFile(const std::string& folder, std::string& path) {
                   kTempSuffix.data());
     path = folder + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return fd;
+    if (fd >= 0) {
+      open.paths.insert(path);
+      return fd;
+    }
     if (errno != EEXIST) break;
   }
   throw Error(Failure("Unable to create a temporary file in", folder, errno));
@@ -114,6 +140,7 @@ class TempFile {
   ~TempFile() {
     if (fd_ >= 0) ::close(fd_);
     if (!committed_) ::unlink(path_.c_str());
+    Forget(path_);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -131,7 +158,11 @@ class TempFile {
     }
     const int closed = ::close(std::exchange(fd_, -1));
     if (closed != 0) Fail(errno);
-    if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(errno);
+    if (replacing_) {
+      if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(errno);
+    } else {
+      CreateTarget();
+    }
     committed_ = true;
   }
 
@@ -151,6 +182,26 @@ class TempFile {
   }
 
  private:
+  // A new file takes its name only when no other process took it
+  // meanwhile (two runs writing one shared folder): the temporary file is
+  // linked to the name, which fails when the name exists. File systems
+  // without hard links get a rename that refuses to replace, and those
+  // without that the plain rename.
+  void CreateTarget() {
+    if (::link(path_.c_str(), target_.c_str()) == 0) {
+      ::unlink(path_.c_str());
+      return;
+    }
+    if (errno != EEXIST &&
+        ::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0)
+      return;
+    if (errno == EEXIST)
+      throw Error("Unable to write " + destination_ +
+                  ": another process created it meanwhile; not replaced");
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) Fail(errno);
+    if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(errno);
+  }
+
   bool DiskFull() const {
     struct statvfs fs;
     if (fd_ < 0 || ::fstatvfs(fd_, &fs) != 0) return false;
@@ -197,6 +248,13 @@ int RemoveStaleTempFiles(const std::string& folder) {
   }
   ::closedir(dir);
   return removed;
+}
+
+void AbandonTempFiles() {
+  OpenTempFiles& open = TheOpenTempFiles();
+  // Held for good: the process ends without making another.
+  open.mutex.lock();
+  for (const std::string& path : open.paths) ::unlink(path.c_str());
 }
 
 void SyncFile(const std::string& path) {

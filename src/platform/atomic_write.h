@@ -16,6 +16,9 @@ namespace pictavo {
 //   anything fails, the temporary file is removed, `destination` is left as
 //   it was and the error propagates (pictavo::Error "Unable to write PATH:
 //   reason" for the file-system failures);
+// - a new file is created only when nothing has taken its name meanwhile
+//   (another process): "Unable to write PATH: another process created it
+//   meanwhile; not replaced";
 // - a file that is replaced is on disk before the rename, so a crash cannot
 //   lose both versions; a new file replaces nothing and is not waited for;
 // - a replaced file keeps its permission bits (and, where allowed, its owner
@@ -32,6 +35,12 @@ void WriteFileAtomically(const std::string& destination, std::string_view conten
 // Removes the temporary files that processes which no longer run left in
 // `folder` (a write killed before its rename); returns how many.
 int RemoveStaleTempFiles(const std::string& folder);
+
+// For a process that must end at once (told to stop, and its writes would
+// not finish in time): removes the temporary files of the writes under way,
+// and keeps further writes from making new ones. Call it just before
+// ending the process.
+void AbandonTempFiles();
 
 // Waits until the file's data is on disk, before another copy of it is
 // deleted; throws pictavo::Error when it cannot.

@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 
+#include "platform/cgroup_memory.h"
 #include "platform/error.h"
 
 namespace pictavo {
@@ -35,8 +37,19 @@ std::string Megabytes(uint64_t bytes) { return std::to_string((bytes + (1 << 20)
 uint64_t MemoryBudget::DefaultLimit() {
   const long pages = ::sysconf(_SC_PHYS_PAGES);
   const long pageSize = ::sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return uint64_t{4} << 30;
-  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 2;
+  const uint64_t half = pages <= 0 || pageSize <= 0
+                            ? uint64_t{4} << 30
+                            : static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 2;
+  const std::optional<uint64_t> group = CgroupMemoryLimit();
+  return group ? std::min(half, BudgetWithin(*group)) : half;
+}
+
+uint64_t MemoryBudget::BudgetWithin(uint64_t limit) {
+  // The program, its libraries, the codecs' own buffers and the page cache
+  // of the files read and written count against the limit too, outside the
+  // budget: a quarter of it, at least 64 MB, but never more than half.
+  const uint64_t margin = std::min(std::max(limit / 4, uint64_t{64} << 20), limit / 2);
+  return limit - margin;
 }
 
 void MemoryBudget::SetLimit(uint64_t bytes) {

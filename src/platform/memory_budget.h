@@ -10,8 +10,11 @@ namespace pictavo {
 
 class MemoryBudget {
  public:
-  // Half of the physical memory.
+  // Half of the physical memory, or BudgetWithin the control group's memory
+  // limit when that is smaller.
   static uint64_t DefaultLimit();
+  // The budget that a memory limit of `limit` bytes leaves for pictures.
+  static uint64_t BudgetWithin(uint64_t limit);
   static void SetLimit(uint64_t bytes);
   static uint64_t Limit();
   // Bytes held by the files under way.

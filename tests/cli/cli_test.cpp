@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo-cli end to end: real processes over real files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "../engine/engine_fixtures.h"
 #include "../support/synthetic_dng.h"
 #include "../support/temp_dir.h"
+#include "cli_fixtures.h"
 #include "engine/processor.h"
 #include "imaging/image_file.h"
 #include "imaging/version_text.h"
@@ -22,33 +21,10 @@ namespace {
 
 using testing::TempDir;
 
-struct Result {
-  int status;
-  std::string out;  // standard output
-  std::string err;  // standard error
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-// A shell command line, its standard error kept in the folder.
-Result Shell(const TempDir& dir, const std::string& commandLine) {
-  const std::string errFile = dir.File("stderr.txt");
-  const std::string command = "(" + commandLine + ") 2>" + Quote(errFile) + " </dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  std::array<char, 4096> buf;
-  for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), pipe)) > 0;) out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, testing::ReadFile(errFile)};
-}
-
-Result Cli(const TempDir& dir, const std::string& args) {
-  return Shell(dir, std::string(PICTAVO_CLI) + " " + args);
-}
+using Result = testing::CliResult;
+using testing::Cli;
+using testing::Quote;
+using testing::Shell;
 
 TEST(CliUsage, HelpAndWrongUsage) {
   TempDir dir;
@@ -328,7 +304,11 @@ TEST(CliProcess, OverwritePolicies) {
     const Result r = Cli(dir, std::string("process --overwrite ") + policy + " " + args);
     EXPECT_EQ(r.status, 0) << policy;
     EXPECT_EQ(testing::ReadFile(dir.File("out/a.png")), "old") << policy;
-    EXPECT_EQ(r.err, "1 file not replaced\n") << policy;  // kept, but never silently
+    // Kept, but never silently.
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("1 file not replaced\n1 file: 0 written, 0 "
+                                                   "failed, 0 skipped, 1 not replaced in "
+                                                   "[0-9.]+ s\n")))
+        << policy << r.err;
   }
   const Result r = Cli(dir, "process --overwrite yes " + args);
   EXPECT_EQ(r.status, 0);

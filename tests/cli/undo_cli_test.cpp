@@ -96,6 +96,21 @@ TEST_F(CliUndo, KeepOriginalsFromTheFileAndTheOption) {
     EXPECT_EQ(Cli("undo --list").status, c.kept ? 0 : 1) << c.option;
   }
   EXPECT_EQ(Cli("process --keep-originals maybe p.dat a.jpg").status, 2);
+}
+
+// Batch runs keep their journal out of the data folder: none without kept
+// originals, or in the folder --journal names, where undo finds it.
+TEST_F(CliUndo, JournalGoesWhereTheRunSays) {
+  Rotate("--keep-originals no");
+  EXPECT_FALSE(fs::exists(dir / "home/RunJournal.txt"));
+  Rotate("--journal " + dir / "journal");
+  EXPECT_FALSE(fs::exists(dir / "home/RunJournal.txt"));
+  EXPECT_TRUE(fs::exists(dir / "journal/RunJournal.txt"));
+  EXPECT_EQ(Cli("undo --list").status, 1);
+  const Result r = Cli("undo --journal " + dir / "journal");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(ReadFile(dir / "a.jpg") ==
+              ReadFile(std::string(PICTAVO_TESTDATA) + "/imaging/jpeg/Reagan.jpg"));
   EXPECT_EQ(Cli("undo --all").status, 2);
 }
 

@@ -123,6 +123,37 @@ TEST(RunOutputs, FilesOfEarlierRunsMayBeReplacedButNotThoseOfARunUnderWay) {
   EXPECT_TRUE(preview.ProcessImage(dir.File("a.png"), dir.File("out.png"), nullptr, true));
 }
 
+// Runs of several processes share an output folder: a file that another
+// process wrote at an output's name while this run went on is never
+// replaced without a question; one that was there before the run is.
+TEST(RunOutputs, AFileWrittenByAnotherProcessDuringTheRunIsKept) {
+  TempDir dir;
+  WritePicture(dir.File("a.png"), 4, 2);
+  std::filesystem::create_directory(dir.File("out"));
+  TProcessor processor;
+  processor.SetRotate(90);
+  processor.OutFolder = dir.File("out");
+  processor.AskOverwrite = false;
+  processor.KeepOriginals = false;
+  processor.Outputs.StartRun();
+  // Past the file system's coarser clock, so the file is surely newer.
+  usleep(30'000);
+  testing::WriteFile(dir.File("out/a.png"), "theirs");
+  processor.ProcessFile(dir.File("a.png"));
+  EXPECT_EQ(processor.Errors, Lines{"Processing a.png : " + dir.File("out/a.png") +
+                                    " was written by another process during this run: "
+                                    "not replaced"});
+  EXPECT_EQ(processor.Outcome.status, FileStatus::Failed);
+  EXPECT_EQ(testing::ReadFile(dir.File("out/a.png")), "theirs");
+
+  processor.Errors.clear();
+  processor.Outputs.StartRun();  // the next run finds it from before
+  processor.ProcessFile(dir.File("a.png"));
+  EXPECT_EQ(processor.Errors, Lines{});
+  EXPECT_EQ(processor.Outcome.status, FileStatus::Written);
+  EXPECT_EQ(LoadImageFile(dir.File("out/a.png")).Width(), 2);
+}
+
 TEST(RunOutputs, OutputFolderAndNameStayWhereTheUserSaid) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("src"));

@@ -113,6 +113,45 @@ TEST(AtomicWrite, AFailingWriterLeavesTheDestinationAndNoTemporaryFile) {
   EXPECT_EQ(EntriesIn(dir.Path()), 1u);
 }
 
+// A new file whose name another process takes while it is written is not
+// replaced: the write fails with the reason and leaves no temporary file.
+TEST(AtomicWrite, ANewFileNeverReplacesOneMadeMeanwhile) {
+  TempDir dir;
+  const std::string path = dir.File("IMG_0001.JPG");
+  try {
+    WriteFileAtomically(path, [&](const std::string& temp) {
+      WriteFile(temp, "mine");
+      WriteFile(path, "theirs");  // the other process, between our check and our rename
+    });
+    ADD_FAILURE() << "the other process's file was replaced";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), ("Unable to write " + path +
+                            ": another process created it meanwhile; not replaced")
+                               .c_str());
+  }
+  EXPECT_EQ(ReadFile(path), "theirs");
+  EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+// A process told to end at once removes the temporary files of its writes
+// under way, and makes no new one.
+TEST(AtomicWrite, AbandonedWritesLeaveNoTemporaryFile) {
+  TempDir dir;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    WriteFileAtomically(dir.File("a.bin"), [](const std::string& temp) {
+      WriteFile(temp, "half");
+      AbandonTempFiles();
+      ::_exit(0);
+    });
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(EntriesIn(dir.Path()), 0u);
+}
+
 // A write killed before its rename leaves its temporary file; the next
 // writer into the folder removes it, but never one a live process is writing.
 TEST(AtomicWrite, TemporaryFilesOfEndedProcessesAreRemoved) {
