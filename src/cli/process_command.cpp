@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -100,11 +101,9 @@ class TerminalPrompt : public IOverwritePrompt {
  public:
   explicit TerminalPrompt(OverwritePolicy policy) : policy_(policy) {}
 
-  // The existing outputs kept because the answer was No.
-  int NotReplaced() {
-    std::lock_guard lock(mutex_);
-    return notReplaced_;
-  }
+  // The existing outputs kept because the answer was No; never waits for
+  // a question under way.
+  int NotReplaced() const { return notReplaced_; }
 
   OverwriteAnswer Ask(const std::string& path) override {
     std::lock_guard lock(mutex_);
@@ -135,7 +134,7 @@ class TerminalPrompt : public IOverwritePrompt {
   std::mutex mutex_;
   bool yesToAll_ = false;
   bool noToAll_ = false;
-  int notReplaced_ = 0;
+  std::atomic<int> notReplaced_ = 0;
 };
 
 // Why `path` cannot serve as a processor file, or "" when it can: a typo

@@ -41,6 +41,8 @@ StopSignals::StopSignals() {
   ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
   signalFd_ = ::signalfd(-1, &set, SFD_CLOEXEC);
   if (::pipe2(wakeFds_, O_CLOEXEC) != 0) wakeFds_[0] = wakeFds_[1] = -1;
+  // Without a watch the signals end the process as they always did.
+  if (signalFd_ < 0 || wakeFds_[0] < 0) ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 StopSignals::~StopSignals() {
@@ -53,7 +55,7 @@ StopSignals::~StopSignals() {
 
 void StopSignals::Watch(std::shared_ptr<TProcessorThread> run, std::chrono::milliseconds grace,
                         std::function<void(int)> abandon) {
-  if (signalFd_ < 0 || wakeFds_[0] < 0) return;  // without them, the signals wait
+  if (signalFd_ < 0 || wakeFds_[0] < 0) return;
   run_ = std::move(run);
   abandon_ = std::move(abandon);
   watcher_ = std::thread([this, grace] { WatchLoop(grace); });

@@ -321,7 +321,7 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::strin
     throw Error("Output name " + name + " is not valid: it holds a \"/\"");
   dstFile = folder + name;
   OutputClaim claim(*this, dstFile, srcFile, preview);
-  if (!ConfirmOverwrite(dstFile)) return false;
+  if (!ConfirmOverwrite(srcFile, dstFile)) return false;
   // The question is asked before the lock is taken: a modal question may
   // let the user-interface thread start another file meanwhile.
   PathLock lock(dstFile);
@@ -338,13 +338,14 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::strin
   return true;
 }
 
-bool TProcessor::ConfirmOverwrite(const std::string& dstFile) {
+bool TProcessor::ConfirmOverwrite(const std::string& srcFile, const std::string& dstFile) {
   std::error_code ec;
   if (!fs::exists(dstFile, ec)) return true;
   if (!AskOverwrite) {
     // Replaced without a question, but never a file that another program
-    // wrote while this run went on.
-    Outputs.CheckUnchangedSinceStart(dstFile);
+    // or run wrote while this run went on (a source that is its own output
+    // is only read, whoever wrote it).
+    if (!SameFile(srcFile, dstFile)) Outputs.CheckUnchangedSinceStart(dstFile);
     return true;
   }
   switch (OverwritePrompt ? OverwritePrompt->Ask(dstFile) : OverwriteAnswer::No) {
@@ -387,7 +388,7 @@ bool TProcessor::TransformLosslessly(const std::string& srcFile, const std::stri
   if (transforms.empty()) return false;
   OutputClaim claim(*this, dstFile, srcFile, preview);
   // Writing over another existing file is asked like in the general path.
-  if (srcFile != dstFile && !ConfirmOverwrite(dstFile)) return false;
+  if (srcFile != dstFile && !ConfirmOverwrite(srcFile, dstFile)) return false;
   PathLock lock(dstFile);
   // All transforms are made in memory and written once; a failure leaves
   // the source and any earlier output whole, and is the file's error.

@@ -113,7 +113,7 @@ class TProcessor {
                           std::string& dstFile, bool preview);
   bool TransformLosslessly(const std::string& srcFile, const std::string& dstFile, bool preview);
   // Asks before replacing an existing file; false when it must be kept.
-  bool ConfirmOverwrite(const std::string& dstFile);
+  bool ConfirmOverwrite(const std::string& srcFile, const std::string& dstFile);
   class KeptOriginal;
 };
 

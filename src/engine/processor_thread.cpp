@@ -209,6 +209,7 @@ void TProcessorThread::ProcessOne(std::size_t index, FileResult& result) {
   if (processor->AskOverwrite) {
     if (!host_.RunOnMainThread([&] { processor->ProcessFile(file); })) {
       Cancelled = true;
+      result.status = FileStatus::Skipped;
       return;
     }
   } else {

@@ -73,7 +73,7 @@ void RunOutputs::CheckUnchangedSinceStart(const std::string& path) const {
   // so a file written just before the run never counts as newer.
   if (std::tie(st.st_ctim.tv_sec, st.st_ctim.tv_nsec) >
       std::tie(run_->started->tv_sec, run_->started->tv_nsec))
-    throw Error(path + " was written by another process during this run: not replaced");
+    throw Error(path + " was written by another program or run during this run: not replaced");
 }
 
 void RunOutputs::Claim(const std::string& output, const std::string& source) {

@@ -188,7 +188,7 @@ TEST(CliProcessSkipExisting, ARerunDoesOnlyWhatIsLeft) {
   WritePicture(dir / "c.png", 6, 2);
   fs::last_write_time(dir / "c.png", old + std::chrono::seconds(5));
 
-  CliResult r = Cli(dir, "process --skip-existing " + processor + " " + files);
+  CliResult r = Cli(dir, "process --overwrite yes --skip-existing " + processor + " " + files);
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_TRUE(std::regex_match(r.err, std::regex("3 files: 1 written, 0 failed, 2 skipped in "
                                                  "[0-9.]+ s\n")))

@@ -141,7 +141,7 @@ TEST(RunOutputs, AFileWrittenByAnotherProcessDuringTheRunIsKept) {
   testing::WriteFile(dir.File("out/a.png"), "theirs");
   processor.ProcessFile(dir.File("a.png"));
   EXPECT_EQ(processor.Errors, Lines{"Processing a.png : " + dir.File("out/a.png") +
-                                    " was written by another process during this run: "
+                                    " was written by another program or run during this run: "
                                     "not replaced"});
   EXPECT_EQ(processor.Outcome.status, FileStatus::Failed);
   EXPECT_EQ(testing::ReadFile(dir.File("out/a.png")), "theirs");
