@@ -24,7 +24,7 @@ struct ProcessOptions {
   std::string report;                 // --report; "-" standard output
   bool fullPaths = false;             // error lines name the path as given
   bool skipExisting = false;
-  bool recursive = false;                // folders stand for the pictures in them
+  bool recursive = false;     // folders stand for the pictures in them
   std::string relativeTo;     // --relative-to
   std::string journalFolder;  // --journal
   std::string processorFile;
