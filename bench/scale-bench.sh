@@ -6,9 +6,9 @@
 # in nested folders, resized to fit 1024 x 768 (bench/jobs/resize.dat) into
 # a mirrored output tree, as docs/scale-out.md runs it.
 #
-#   bench/scale-bench.sh [PHOTO]    # default: a 3000 x 2000 photo made from
-#                                   # tests/data/imaging/jpeg/Reagan.jpg by vips
-# Knobs: FILES (1000), RUNS (5), PICTAVO_CLI, WORK (/tmp/pictavo-scale-bench)
+#   bench/scale-bench.sh [PHOTO]    # default: a photo WIDTH (3000) pixels wide
+#                                   # made from tests/data/imaging/jpeg/Reagan.jpg
+# Knobs: FILES (1000), RUNS (5), WIDTH, PICTAVO_CLI, WORK (/tmp/pictavo-scale-bench)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${PICTAVO_CLI:-$here/../build/src/cli/pictavo-cli}
@@ -26,7 +26,7 @@ if [ -z "$photo" ]; then
   photo=$work/photo.jpg
   vips resize "$here/../tests/data/imaging/jpeg/Reagan.jpg[autorotate]" "$photo[Q=90]" \
     "$(vipsheader -f width "$here/../tests/data/imaging/jpeg/Reagan.jpg" |
-      awk '{ printf "%.4f", 3000 / $1 }')"
+      awk -v w="${WIDTH:-3000}" '{ printf "%.4f", w / $1 }')"
 fi
 for ((i = 0; i < files; ++i)); do
   folder=$work/photos/$((i % 10))/$((i % 7))
@@ -51,8 +51,12 @@ median() { jq -r --arg n "$2" '.results[] | select(.command == $n) | .median' "$
 first=$(median "$work/first.json" first)
 report=$(median "$work/first.json" first-report)
 rerun=$(median "$work/rerun.json" rerun)
-awk -v f="$first" -v r="$report" -v s="$rerun" -v n="$files" 'BEGIN {
-  printf "first run of %d files:      %8.3f s (median)\n", n, f
-  printf "first run with --report:   %8.3f s  (%+.2f %%)\n", r, 100 * (r - f) / f
-  printf "rerun with --skip-existing: %8.3f s  (%.2f %% of the first run)\n", s, 100 * s / f
+rerunReport=$(median "$work/rerun.json" rerun-report)
+# The report's own cost shows best on the rerun, where no picture hides it.
+awk -v f="$first" -v r="$report" -v s="$rerun" -v sr="$rerunReport" -v n="$files" 'BEGIN {
+  printf "first run of %d files:        %8.3f s (median)\n", n, f
+  printf "first run with --report:     %8.3f s  (%+.2f %%)\n", r, 100 * (r - f) / f
+  printf "rerun with --skip-existing:  %8.3f s  (%.2f %% of the first run)\n", s, 100 * s / f
+  printf "rerun with --report as well: %8.3f s  (report: %+.1f ms, %+.3f %% of the first run)\n",
+    sr, 1000 * (sr - s), 100 * (sr - s) / f
 }'
