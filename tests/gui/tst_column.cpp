@@ -262,7 +262,8 @@ class TstColumn : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QStringList items;
     for (QAction* a : main.BoxPopup->actions()) items << (a->isSeparator() ? "-" : a->text());
-    QCOMPARE(items, (QStringList{"设置...", "-", "移除", "-", "撤销上次处理", "打开输出文件夹"}));
+    QCOMPARE(items, (QStringList{"设置(&S)...", "-", "移除(&R)", "-", "撤销上次处理(&U)",
+                                 "打开输出文件夹"}));
     // The quick box cannot be set up nor removed: its own menu only undoes
     // and opens the output folder.
     QContextMenuEvent onQuick(QContextMenuEvent::Mouse, QPoint(5, 5),
@@ -271,7 +272,7 @@ class TstColumn : public QObject {
     QVERIFY(!main.BoxPopup->isVisible());
     QVERIFY(main.QuickPopup->isVisible());
     QCOMPARE(main.QuickPopup->actions().size(), 2);
-    QCOMPARE(main.QuickPopup->actions()[0]->text(), QStringLiteral("撤销上次处理"));
+    QCOMPARE(main.QuickPopup->actions()[0]->text(), QStringLiteral("撤销上次处理(&U)"));
     QCOMPARE(main.QuickPopup->actions()[1]->text(), QStringLiteral("打开输出文件夹"));
     main.QuickPopup->hide();
     TPicBoxWindow* box1 = main.FindBoxWindow(QStringLiteral("box1"));
