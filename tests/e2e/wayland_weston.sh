@@ -67,8 +67,6 @@ export WAYLAND_DISPLAY=$WESTON_SOCKET DISPLAY=$XDISPLAY
 log "weston (X11 back end) on $WAYLAND_DISPLAY, XWayland on $XDISPLAY"
 start_session_bus
 start_pictavo
-sleep 0.5
-read -r BX BY BW BH <<<"$(geom box1)"
 start_file_manager "$WORK/pics"
 xdotool windowmove "$FM" 40 200 windowsize "$FM" 640 480
 sleep 2
@@ -85,6 +83,9 @@ icon_in_fm() {
 }
 wait_for 20 icon_in_fm || { bad "the picture's thumbnail was not found"; finish; }
 RED=$(icon_in_fm)
+# weston places a new window where it likes, after pictavo first reported its
+# boxes: the box's place is read once the windows have settled.
+read -r BX BY BW BH <<<"$(geom box1)"
 log "red icon at $RED, box1 at $BX,$BY"
 xdotool mousemove $RED click 1 sleep 0.3
 xdnd_drag_to_strip $RED $((BX + 110)) $((BY + 30))
