@@ -14,8 +14,8 @@ packages=(
   libwebp-dev libheif-dev libavif-dev libjxl-dev libexiv2-dev liblcms2-dev
   # camera RAW (read only)
   libraw-dev
-  # text
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  # text (HarfBuzz: shaping of joined and right-to-left scripts)
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-dejavu-core
   # desktop program, Chinese captions, translations (lupdate/lrelease, Qt's own in Chinese)
   qt6-base-dev fonts-wqy-zenhei qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   # the X server tried before Qt starts (a clear message under Wayland without XWayland)

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Text objects and the Text effect: fonts through fontconfig and FreeType,
+// Text objects and the Text effect: fonts through FreeType,
 // the layout in the box, the drawing at twice the size and its reduction.
 #include "effects/text.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "effects/resample.h"
 #include "effects/resample_passes.h"
 #include "effects/text_params.h"
+#include "effects/text_shaping.h"
 #include "imaging/picture_size.h"
 #include "imaging/pixel_math.h"
 #include "platform/error.h"
@@ -32,63 +32,51 @@ namespace pictavo {
 
 // ---------------------------------------------------------------- fonts
 
-FontFile FindFontFile(std::string_view familyName) {
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) throw Error("Text: out of memory looking for a font");
-  const std::string family(familyName);
-  if (!family.empty())
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);  // outlines, for the drawing at twice the size
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  FontFile found;
-  FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-    found.path = reinterpret_cast<const char*>(path);
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &found.index) != FcResultMatch) found.index = 0;
-  }
-  if (match) FcPatternDestroy(match);
-  if (found.path.empty()) throw Error("Text: no font is installed to draw \"" + family + "\"");
-  return found;
-}
-
 namespace {
 
 // Beyond this the glyphs of one character would dwarf any picture; it keeps
 // FreeType's sizes and the rasteriser's coordinates in their safe ranges.
 constexpr int64_t kMaxFontPixels = 16384;
 
+// Unhinted, so that the advances scale exactly with the size.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+
 }  // namespace
 
 struct TextFont::Impl {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  FontFile file;
   int ascent = 0;
   int descent = 0;
+  int fontHeight = 0;
+  FT_Long emRequest = 0;  // the nominal size asked of FreeType, 26.6 pixels
   mutable std::unordered_map<char32_t, int> advances;
+  // Fallback faces, looked up and opened on the first character this face lacks.
+  mutable std::unique_ptr<FallbackFonts> fallbacks;
+  mutable std::vector<std::unique_ptr<TextFont>> fallbackFaces;
+  mutable std::unordered_map<char32_t, const TextFont*> faceOf;
   ~Impl() {
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
   }
 };
 
-TextFont::TextFont(const FontFile& file, int fontHeight, int scale)
-    : impl_(std::make_unique<Impl>()) {
+void TextFont::Load(const FontFile& file) {
+  impl_->file = file;
   if (FT_Init_FreeType(&impl_->library)) throw Error("Text: the font engine cannot start");
   if (FT_New_Face(impl_->library, file.path.c_str(), file.index, &impl_->face))
     throw Error("Text: cannot read the font file " + file.path);
-  FT_Face face = impl_->face;
-  if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+  if (!FT_IS_SCALABLE(impl_->face) || impl_->face->units_per_EM == 0)
     throw Error("Text: the font " + file.path + " has no outlines");
-  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  FT_Select_Charmap(impl_->face, FT_ENCODING_UNICODE);
+}
 
-  // The cell is the OS/2 table's Windows ascent plus descent, as the font's
-  // pixel height of the system the parameters come from means it.
+namespace {
+
+// The cell is the OS/2 table's Windows ascent plus descent, as the font's
+// pixel height of the system the parameters come from means it; in font units.
+std::pair<double, double> CellUnits(FT_Face face) {
   double ascUnits = face->ascender, descUnits = -face->descender;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
@@ -96,6 +84,16 @@ TextFont::TextFont(const FontFile& file, int fontHeight, int scale)
     descUnits = os2->usWinDescent;
   }
   if (ascUnits + descUnits <= 0) ascUnits = face->units_per_EM, descUnits = 0;
+  return {ascUnits, descUnits};
+}
+
+}  // namespace
+
+TextFont::TextFont(const FontFile& file, int fontHeight, int scale)
+    : impl_(std::make_unique<Impl>()) {
+  Load(file);
+  FT_Face face = impl_->face;
+  const auto [ascUnits, descUnits] = CellUnits(face);
   // A missing or zero "FontSize" takes the page's default.
   const int used = fontHeight == 0 ? TextParams::FontSize.PageDefaultInt() : fontHeight;
   const int64_t height = std::llabs(static_cast<int64_t>(used)) * scale;
@@ -109,6 +107,8 @@ TextFont::TextFont(const FontFile& file, int fontHeight, int scale)
   if (FT_Request_Size(face, &request))
     throw Error("Text: the font " + file.path + " cannot be used at size " +
                 std::to_string(fontHeight));
+  impl_->fontHeight = fontHeight;
+  impl_->emRequest = request.height;
   // TrueType fonts may round the em to whole pixels: measure with the scale
   // actually set. A cell height keeps its exact total.
   const double pixelsPerUnit = face->size->metrics.y_scale / 65536.0 / 64.0;
@@ -117,28 +117,79 @@ TextFont::TextFont(const FontFile& file, int fontHeight, int scale)
       fontHeight >= 0 ? static_cast<int>(height) - impl_->ascent : Round(descUnits * pixelsPerUnit);
 }
 
+TextFont::TextFont(const FontFile& file, const TextFont& primary)
+    : impl_(std::make_unique<Impl>()) {
+  // Glyphs of another face at the primary's em look the same size; the
+  // lines keep the primary's cell.
+  Load(file);
+  FT_Size_RequestRec request{};
+  request.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
+  request.height = primary.impl_->emRequest;
+  if (FT_Request_Size(impl_->face, &request))
+    throw Error("Text: the font " + file.path + " cannot be used at size " +
+                std::to_string(primary.impl_->fontHeight));
+  impl_->fontHeight = primary.impl_->fontHeight;
+  impl_->emRequest = request.height;
+  impl_->ascent = primary.impl_->ascent;
+  impl_->descent = primary.impl_->descent;
+}
+
 TextFont::~TextFont() = default;
 
 int TextFont::Ascent() const { return impl_->ascent; }
 int TextFont::Descent() const { return impl_->descent; }
+FT_FaceRec_* TextFont::Face() const { return impl_->face; }
+
+unsigned TextFont::GlyphIndex(char32_t code) const { return FT_Get_Char_Index(impl_->face, code); }
 
 int TextFont::Advance(char32_t code) const {
   auto found = impl_->advances.find(code);
   if (found != impl_->advances.end()) return found->second;
   FT_Face face = impl_->face;
   int advance = 0;
-  // Unhinted, so that the advances scale exactly with the size.
-  if (!FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+  if (!FT_Load_Glyph(face, FT_Get_Char_Index(face, code), kLoadFlags))
     advance = Round(face->glyph->linearHoriAdvance / 65536.0);
   impl_->advances.emplace(code, advance);
   return advance;
 }
 
+const TextFont& TextFont::FaceFor(char32_t code) const {
+  if (GlyphIndex(code) != 0) return *this;
+  const auto known = impl_->faceOf.find(code);
+  if (known != impl_->faceOf.end()) return *known->second;
+  const TextFont* chosen = this;
+  if (!impl_->fallbacks) {
+    // A face given by its file alone falls back as its own family would.
+    std::string family = impl_->file.family;
+    if (family.empty() && impl_->face->family_name) family = impl_->face->family_name;
+    impl_->fallbacks = std::make_unique<FallbackFonts>(family);
+  }
+  if (const std::optional<FontFile> file = impl_->fallbacks->Covering(code)) {
+    for (const auto& face : impl_->fallbackFaces)
+      if (face->impl_->file.path == file->path && face->impl_->file.index == file->index)
+        chosen = face.get();
+    if (chosen == this && !(file->path == impl_->file.path && file->index == impl_->file.index)) {
+      try {
+        impl_->fallbackFaces.push_back(std::unique_ptr<TextFont>(new TextFont(*file, *this)));
+        chosen = impl_->fallbackFaces.back().get();
+      } catch (const Error&) {
+        // A fallback that cannot be opened leaves the missing-glyph box.
+      }
+    }
+  }
+  impl_->faceOf.emplace(code, chosen);
+  return *chosen;
+}
+
 bool TextFont::Draw(char32_t code, int64_t penX, int64_t baseline, const Rect& clip, uint8_t* plane,
                     std::size_t stride, uint8_t value) const {
+  return DrawGlyph(GlyphIndex(code), penX, baseline, clip, plane, stride, value);
+}
+
+bool TextFont::DrawGlyph(unsigned glyph, int64_t penX, int64_t baseline, const Rect& clip,
+                         uint8_t* plane, std::size_t stride, uint8_t value) const {
   FT_Face face = impl_->face;
-  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
-      face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+  if (FT_Load_Glyph(face, glyph, kLoadFlags) || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
     return false;
   FT_Outline* outline = &face->glyph->outline;
   FT_BBox box;
@@ -235,6 +286,19 @@ std::vector<std::u32string> Paragraphs(std::string_view text) {
   return paragraphs;
 }
 
+// The clusters of one paragraph: shaped where shaping can change a glyph,
+// else one per character from its face, as the characters always were.
+std::vector<TextCluster> ClustersOf(const std::u32string& paragraph, const TextFont& font) {
+  if (NeedsShaping(paragraph)) return ShapeParagraph(paragraph, font);
+  std::vector<TextCluster> clusters;
+  clusters.reserve(paragraph.size());
+  for (char32_t c : paragraph) {
+    const TextFont& face = font.FaceFor(c);
+    clusters.push_back(TextCluster{c, face.Advance(c), {PlacedGlyph{&face, face.GlyphIndex(c)}}});
+  }
+  return clusters;
+}
+
 }  // namespace
 
 std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, int64_t left,
@@ -249,34 +313,35 @@ std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, in
   const std::vector<std::u32string> paragraphs = Paragraphs(text);
   std::vector<TextLine> lines;
   int64_t y = usableTop;
-  auto addLine = [&](const std::u32string& p, std::size_t begin, std::size_t end, bool last) {
+  auto addLine = [&](std::vector<TextCluster>& p, std::size_t begin, std::size_t end, bool last) {
     TextLine line;
     line.top = y;
     line.baseline = y + font.Ascent();
     line.drawn = line.baseline < usableBottom;
     y += lineHeight;
-    std::vector<int64_t> advances;
+    // Left to right as drawn: right-to-left runs turned round.
+    const std::vector<std::size_t> order = VisualOrder(p, begin, end);
     int64_t lineWidth = 0;
     int blanks = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-      advances.push_back(font.Advance(p[i]));
-      lineWidth += advances.back();
-      if (p[i] == U' ') ++blanks;
+    for (std::size_t i : order) {
+      lineWidth += p[i].advance;
+      if (p[i].code == U' ') ++blanks;
     }
     const int64_t room = usableWidth - lineWidth;
     int64_t x = usableLeft;
     if (alignment == TextAlignment::Right) x += room;
     if (alignment == TextAlignment::Centre) x += room / 2;
-    const std::size_t count = end - begin;
+    const std::size_t count = order.size();
     // Justified lines spread the room over their blanks, or between their
     // characters when they have none; a paragraph's last line stays left.
     const bool justify = alignment == TextAlignment::Justified && !last && room > 0 && count > 1;
     const int64_t shares = blanks > 0 ? blanks : static_cast<int64_t>(count) - 1;
     int64_t shareIndex = 0;
     for (std::size_t k = 0; k < count; ++k) {
-      line.chars.push_back({p[begin + k], x});
-      x += advances[k];
-      if (justify && (blanks > 0 ? p[begin + k] == U' ' : k + 1 < count)) {
+      TextCluster& unit = p[order[k]];
+      line.chars.push_back({unit.code, x, std::move(unit.glyphs)});
+      x += unit.advance;
+      if (justify && (blanks > 0 ? unit.code == U' ' : k + 1 < count)) {
         // The first (room mod shares) shares take one pixel more.
         x += room / shares + (shareIndex < room % shares ? 1 : 0);
         ++shareIndex;
@@ -285,7 +350,8 @@ std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, in
     lines.push_back(std::move(line));
   };
 
-  for (const std::u32string& p : paragraphs) {
+  for (const std::u32string& paragraph : paragraphs) {
+    std::vector<TextCluster> p = ClustersOf(paragraph, font);
     if (p.empty()) {
       addLine(p, 0, 0, true);
       continue;
@@ -293,14 +359,15 @@ std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, in
     std::size_t start = 0;
     while (start < p.size()) {
       int64_t x = 0;
-      std::size_t lastBlank = std::u32string::npos, end = p.size(), next = p.size();
+      std::size_t lastBlank = std::string::npos, end = p.size(), next = p.size();
       for (std::size_t i = start; i < p.size(); ++i) {
-        const int64_t advance = font.Advance(p[i]);
+        const int64_t advance = p[i].advance;
+        const bool blank = p[i].code == U' ';
         if (i > start && x + advance + margin >= usableWidth) {
-          if (p[i] == U' ') {  // wrapping at this very blank drops it
+          if (blank) {  // wrapping at this very blank drops it
             end = i;
             next = i + 1;
-          } else if (lastBlank != std::u32string::npos) {
+          } else if (lastBlank != std::string::npos) {
             end = lastBlank;
             next = lastBlank + 1;
           } else {
@@ -309,7 +376,7 @@ std::vector<TextLine> LayoutText(std::string_view text, const TextFont& font, in
           break;
         }
         x += advance;
-        if (p[i] == U' ') lastBlank = i;
+        if (blank) lastBlank = i;
       }
       addLine(p, start, end, next >= p.size());
       start = next;
@@ -324,7 +391,7 @@ TextFit MeasureTextFit(const TextObject& object) {
   // Laid out as DrawTextObject lays it out: the font at twice the size.
   constexpr int kScale = 2;
   const FontFile file =
-      object.fontFile.empty() ? FindFontFile(object.fontName) : FontFile{object.fontFile, 0};
+      object.fontFile.empty() ? FindFontFile(object.fontName) : FontFile{object.fontFile, 0, {}};
   const TextFont font(file, object.fontHeight, kScale);
   const auto layout = [&](int64_t width, int64_t height) {
     return LayoutText(object.text, font, 0, 0, width, height, object.alignment, kScale);
@@ -344,7 +411,7 @@ TextFit MeasureTextFit(const TextObject& object) {
   int64_t widest = 0;
   for (const std::u32string& p : paragraphs) {
     int64_t advance = 0;
-    for (char32_t c : p) advance += font.Advance(c);
+    for (const TextCluster& unit : ClustersOf(p, font)) advance += unit.advance;
     widest = std::max(widest, advance);
   }
   const int64_t lineHeight = int64_t{font.Ascent()} + font.Descent();
@@ -399,7 +466,7 @@ void DrawTextObject(Image& image, const TextObject& object, TextReduction reduct
   const int64_t width = int64_t{object.box.right} - object.box.left;
   const int64_t height = int64_t{object.box.bottom} - object.box.top;
   const FontFile file =
-      object.fontFile.empty() ? FindFontFile(object.fontName) : FontFile{object.fontFile, 0};
+      object.fontFile.empty() ? FindFontFile(object.fontName) : FontFile{object.fontFile, 0, {}};
   const TextFont font(file, object.fontHeight, 2);
   const std::vector<TextLine> lines =
       LayoutText(object.text, font, left, top, width, height, object.alignment, 2);
@@ -439,10 +506,13 @@ void DrawTextObject(Image& image, const TextObject& object, TextReduction reduct
   bool inked = false;
   for (const TextLine& line : lines) {
     if (!line.drawn) continue;
-    for (const TextLine::Char& c : line.chars)
-      if (c.code != U' ')
-        inked |= font.Draw(c.code, c.x, line.baseline - bandTop, bandClip, band.Alpha().data(),
-                           static_cast<std::size_t>(sw), object.transparency);
+    for (const TextLine::Char& c : line.chars) {
+      if (c.code == U' ') continue;
+      for (const PlacedGlyph& g : c.glyphs)
+        inked |= g.face->DrawGlyph(g.index, c.x + g.dx, line.baseline - g.dy - bandTop, bandClip,
+                                   band.Alpha().data(), static_cast<std::size_t>(sw),
+                                   object.transparency);
+    }
   }
   // Nothing inked reduces to no coverage anywhere: the picture stays as it is.
   if (!inked) return;

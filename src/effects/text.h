@@ -11,21 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "effects/font_lookup.h"
 #include "imaging/image_view.h"
 
-namespace pictavo {
+struct FT_FaceRec_;
 
-// The file (and face index within it) of the installed font that best
-// matches a family name, or a substitute when the name is not installed.
-struct FontFile {
-  std::string path;
-  int index = 0;
-};
-FontFile FindFontFile(std::string_view familyName);
+namespace pictavo {
 
 // One face at one pixel height. `fontHeight` is in image pixels, positive
 // for the cell height (ascent plus descent), negative for the character
 // height (the em); `scale` multiplies every size (2 for the drawing).
+// Characters the face lacks come from fallback faces at the same em,
+// found through fontconfig when first needed.
 class TextFont {
  public:
   TextFont(const FontFile& file, int fontHeight, int scale);
@@ -37,23 +34,47 @@ class TextFont {
   int Descent() const;
   // Advance width of a character in whole pixels.
   int Advance(char32_t code) const;
+  // The face's glyph of a character; 0 (the missing-glyph box) when it has none.
+  unsigned GlyphIndex(char32_t code) const;
+  // This face when it has the character, else the first fallback face that
+  // has it, else this face (which then draws its missing-glyph box).
+  const TextFont& FaceFor(char32_t code) const;
   // Sets plane[y * stride + x] = value for every pixel of the character's
   // monochrome shape, its origin at (penX, baseline), inside `clip`; returns
   // whether any pixel was set.
   bool Draw(char32_t code, int64_t penX, int64_t baseline, const Rect& clip, uint8_t* plane,
             std::size_t stride, uint8_t value) const;
+  // The same for a glyph of the face.
+  bool DrawGlyph(unsigned glyph, int64_t penX, int64_t baseline, const Rect& clip, uint8_t* plane,
+                 std::size_t stride, uint8_t value) const;
+  // The FreeType face at this size, for shaping.
+  FT_FaceRec_* Face() const;
 
  private:
+  // A fallback face at the em of `primary`.
+  TextFont(const FontFile& file, const TextFont& primary);
+  void Load(const FontFile& file);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 
+// One glyph of a laid-out character: the face it comes from and its place
+// relative to the character's left end and the line's baseline (y up).
+struct PlacedGlyph {
+  const TextFont* face;
+  unsigned index;
+  int64_t dx = 0, dy = 0;
+};
+
 // One laid-out line: its characters with the left end of each, and its
-// baseline, all in the coordinates of the layout.
+// baseline, all in the coordinates of the layout. Characters stand from
+// left to right as drawn; a shaped cluster (a letter with its marks, a
+// ligature) is one character, named by its first code.
 struct TextLine {
   struct Char {
     char32_t code;
     int64_t x;
+    std::vector<PlacedGlyph> glyphs;
   };
   std::vector<Char> chars;
   int64_t top = 0;

@@ -127,5 +127,40 @@ TEST_F(ApplyCli, FilterWaterMarkAndText) {
   EXPECT_EQ(result.Pixel(19, 9)[2], 255);
 }
 
+// The watermark line of a Chinese user, with the default font: the
+// characters come from a face that has them, not as missing-glyph boxes.
+TEST(ApplyCliText, ChineseDrawsWithTheDefaultFont) {
+  TempDir dir;
+  Image white(160, 40);
+  white.Fill(0xFFFFFF);
+  const std::string in = dir.File("in.png");
+  SaveImageFile(in, white);
+  const std::string conf = dir.File("fonts.conf");
+  std::ofstream(conf) << "<?xml version=\"1.0\"?><fontconfig><dir>" PICTAVO_TESTDATA
+                         "/effects</dir><cachedir>"
+                      << dir.File("cache") << "</cachedir></fontconfig>\n";
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  auto draw = [&](const std::string& text, const std::string& out) {
+    EXPECT_EQ(RunCli("apply --effect Text --set 'Text=\"" + text +
+                     "\"' --set FontSize=20 --set Opacity=100 --set Width=160 --set Height=40 " +
+                     in + " " + out),
+              0);
+    return LoadImageFile(out);
+  };
+  const Image chinese = draw("版权所有 2024", dir.File("chinese.png"));
+  // U+E000 is in no font: what missing-glyph boxes look like.
+  const Image boxes =
+      draw("\xEE\x80\x80\xEE\x80\x80\xEE\x80\x80\xEE\x80\x80 2024", dir.File("boxes.png"));
+  const Image digits = draw("2024", dir.File("digits.png"));
+  unsetenv("FONTCONFIG_FILE");
+  EXPECT_NE(chinese, boxes);
+  EXPECT_NE(chinese, digits);
+  // Ink left of the digits: the four characters are drawn.
+  int dark = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) dark += chinese.Pixel(x, y)[0] < 128;
+  EXPECT_GT(dark, 40);
+}
+
 }  // namespace
 }  // namespace pictavo

@@ -15,6 +15,8 @@
 
 #include "../support/temp_dir.h"
 #include "effects/effect_table.h"
+#include "effects/text_shaping.h"
+#include "imaging/image_file.h"
 #include "platform/error.h"
 
 namespace pictavo {
@@ -22,6 +24,8 @@ namespace {
 
 const std::string kFontDir = PICTAVO_TESTDATA "/effects";
 const std::string kFont = kFontDir + "/DejaVuSans.ttf";
+// Holds a few Chinese characters, which DejaVu Sans lacks.
+const std::string kChineseFont = kFontDir + "/WenQuanYiZenHei-subset.ttf";
 
 // Fontconfig of this test program sees only the font of the test data, so
 // that lookups give the same face on every machine. It must be set before
@@ -49,12 +53,22 @@ TEST(FindFontFile, FindsTheFaceByNameOrASubstitute) {
   }
 }
 
+TEST(FallbackFonts, RankTheFaceThatHoldsACharacter) {
+  const FallbackFonts fonts("Tahoma");
+  const std::optional<FontFile> latin = fonts.Covering(U'A');
+  const std::optional<FontFile> chinese = fonts.Covering(U'\u7248');
+  ASSERT_TRUE(latin && chinese);
+  EXPECT_EQ(std::filesystem::canonical(latin->path), std::filesystem::canonical(kFont));
+  EXPECT_EQ(std::filesystem::canonical(chinese->path), std::filesystem::canonical(kChineseFont));
+  EXPECT_FALSE(fonts.Covering(U'\uE000'));  // a private-use code no font holds
+}
+
 TEST(TextFont, PositiveHeightIsTheCellNegativeTheCharacterHeight) {
-  const TextFont cell(FontFile{kFont, 0}, 16, 2);
+  const TextFont cell(FontFile{kFont, 0, {}}, 16, 2);
   EXPECT_EQ(cell.Ascent() + cell.Descent(), 32);
   // DejaVu Sans: Windows ascent 1901 and descent 483 of 2048 units; an em
   // of 32 pixels gives Round(29.7) and Round(7.5).
-  const TextFont character(FontFile{kFont, 0}, -16, 2);
+  const TextFont character(FontFile{kFont, 0, {}}, -16, 2);
   EXPECT_EQ(character.Ascent(), 30);
   EXPECT_EQ(character.Descent(), 8);
   EXPECT_GT(cell.Advance(U'W'), cell.Advance(U'i'));
@@ -62,8 +76,8 @@ TEST(TextFont, PositiveHeightIsTheCellNegativeTheCharacterHeight) {
 }
 
 TEST(TextFont, RefusesAnUnreadableFileAndAnAbsurdSize) {
-  EXPECT_THROW(TextFont(FontFile{kFontDir + "/missing.ttf", 0}, 16, 2), Error);
-  EXPECT_THROW(TextFont(FontFile{kFont, 0}, 100000, 2), Error);
+  EXPECT_THROW(TextFont(FontFile{kFontDir + "/missing.ttf", 0, {}}, 16, 2), Error);
+  EXPECT_THROW(TextFont(FontFile{kFont, 0, {}}, 100000, 2), Error);
 }
 
 // ------------------------------------------------------------------ layout
@@ -87,7 +101,7 @@ class Layout : public ::testing::Test {
                             int height = 1000) const {
     return LayoutText(text, font, 10, 20, usable + 2, height, alignment, 1);
   }
-  const TextFont font{FontFile{kFont, 0}, 16, 1};
+  const TextFont font{FontFile{kFont, 0, {}}, 16, 1};
 };
 
 TEST_F(Layout, LinesStartInsideTheMarginAndFollowAtTheCellHeight) {
@@ -209,7 +223,7 @@ TEST_F(Layout, OnlyLinesWhoseBaselineIsAboveTheBottomAreDrawn) {
 }
 
 TEST_F(Layout, DoubledLayoutDoublesEveryPosition) {
-  const TextFont twice(FontFile{kFont, 0}, 16, 2);
+  const TextFont twice(FontFile{kFont, 0, {}}, 16, 2);
   const std::vector<TextLine> lines =
       LayoutText("Hi", twice, 10, 20, 100, 40, TextAlignment::Left, 2);
   EXPECT_EQ(lines[0].chars[0].x, 22);
@@ -296,7 +310,7 @@ TEST(TextDrawing, FullBlockIsBlackInsideGreyAtItsEdgesAndNothingOutsideTheBox) {
 
   // The block's middle, found from the metrics: its cell starts at x 11
   // (the margin) and reaches from the top of the usable area down.
-  const TextFont font(FontFile{kFont, 0}, 40, 1);
+  const TextFont font(FontFile{kFont, 0, {}}, 40, 1);
   const int cx = 11 + font.Advance(U'\u2588') / 2, cy = 6 + font.Ascent() / 2;
   for (int y = cy - 4; y <= cy + 4; ++y)
     for (int x = cx - 4; x <= cx + 4; ++x) EXPECT_EQ(view.image.Pixel(x, y)[0], 0) << x << "," << y;
@@ -327,7 +341,7 @@ TEST(TextDrawing, HalfOpacityGivesHalfTheColourInsideStrokes) {
   view.image = White(80, 60);
   view.textObjects.push_back(Object("\xE2\x96\x88\n", Rect{10, 5, 70, 55}, 128));
   RenderTextObjects(view);
-  const TextFont font(FontFile{kFont, 0}, 40, 1);
+  const TextFont font(FontFile{kFont, 0, {}}, 40, 1);
   const int cx = 11 + font.Advance(U'\u2588') / 2, cy = 6 + font.Ascent() / 2;
   // (0 * 128 + 255 * 127 + 127) / 255 = 127.
   EXPECT_EQ(view.image.Pixel(cx, cy)[1], 127);
@@ -345,7 +359,7 @@ TEST(TextDrawing, ShadowDarkensBelowRightOfTheStrokesAndMayLeaveTheBox) {
   };
   const Image plain = render(false), shaded = render(true);
   // Just right of the block the shadow shows; left of it there is none.
-  const TextFont font(FontFile{kFont, 0}, 40, 1);
+  const TextFont font(FontFile{kFont, 0, {}}, 40, 1);
   const int right = 11 + font.Advance(U'\u2588') + 1, cy = 6 + font.Ascent() / 2;
   EXPECT_LT(shaded.Pixel(right, cy)[0], plain.Pixel(right, cy)[0]);
   // Left of the box, beyond the blur's reach, nothing changes.
@@ -473,6 +487,230 @@ TEST_F(TextEffectTest, NothingBelowTheBoxBottomIsDrawn) {
   TextEffect(two, Params("A,B"));
   EXPECT_EQ(one.image, two.image);
 }
+
+// ------------------------------------------------------------ every script
+
+// The code of each laid-out character as drawn, left to right.
+std::u32string Drawn(const TextLine& line) {
+  std::u32string s;
+  for (const TextLine::Char& c : line.chars) s += c.code;
+  return s;
+}
+
+std::vector<TextLine> LayOne(std::string_view text, const TextFont& font) {
+  return LayoutText(text, font, 0, 0, 1000, 100, TextAlignment::Left, 1);
+}
+
+TEST(TextFallback, CharactersTheFaceLacksComeFromAFaceThatHasThem) {
+  const TextFont font(FindFontFile("Tahoma"), 16, 1);
+  ASSERT_EQ(font.GlyphIndex(U'\u7248'), 0u);  // the default face has no Chinese
+  const std::vector<TextLine> lines = LayOne("版权所有 2024", font);
+  ASSERT_EQ(lines.size(), 1u);
+  const TextLine& line = lines[0];
+  ASSERT_EQ(Drawn(line), U"版权所有 2024");
+  for (std::size_t k = 0; k < line.chars.size(); ++k) {
+    const TextLine::Char& c = line.chars[k];
+    ASSERT_EQ(c.glyphs.size(), 1u);
+    const PlacedGlyph& g = c.glyphs[0];
+    EXPECT_NE(g.index, 0u) << k << ": the missing-glyph box";
+    // Chinese from the fallback face, the rest from the default one.
+    EXPECT_EQ(g.face != &font, k < 4) << k;
+    EXPECT_EQ(g.index, g.face->GlyphIndex(c.code)) << k;
+    if (k > 0) {
+      const TextLine::Char& before = line.chars[k - 1];
+      EXPECT_EQ(c.x - before.x, before.glyphs[0].face->Advance(before.code)) << k;
+    }
+  }
+  // The fallback glyphs have the default face's em: a Chinese character is
+  // about one em wide, so wider than a digit.
+  EXPECT_GT(line.chars[1].x - line.chars[0].x, font.Advance(U'2'));
+  EXPECT_LT(line.chars[1].x - line.chars[0].x, 20);
+}
+
+TEST(TextFallback, ACharacterNoFontHasKeepsTheDefaultFacesBox) {
+  const TextFont font(FindFontFile("Tahoma"), 16, 1);
+  const std::vector<TextLine> lines = LayOne("a\uE000", font);
+  ASSERT_EQ(lines[0].chars.size(), 2u);
+  EXPECT_EQ(lines[0].chars[1].glyphs[0].face, &font);
+  EXPECT_EQ(lines[0].chars[1].glyphs[0].index, 0u);
+}
+
+// The picture of one text drawn black on white with the default face.
+Image Drawing(const std::string& text) {
+  Image image = White(90, 30);
+  TextObject object;
+  object.text = text + "\n";
+  object.fontName = "Tahoma";
+  object.fontHeight = 20;
+  object.box = Rect{0, 0, 90, 30};
+  DrawTextObject(image, object);
+  return image;
+}
+
+TEST(TextFallback, ChineseDrawsItsOwnGlyphsNotTheMissingGlyphBox) {
+  // U+E000 is in no font: the default face draws its missing-glyph box.
+  const Image box = Drawing("\uE000");
+  EXPECT_NE(box, White(90, 30));
+  for (const char* character : {"版", "权", "所", "有"}) {
+    const Image drawn = Drawing(character);
+    EXPECT_NE(drawn, White(90, 30)) << character;
+    EXPECT_NE(drawn, box) << character;
+  }
+  EXPECT_NE(Drawing("版"), Drawing("权"));
+}
+
+TEST(TextShaping, OnlyMarksFormatsAndJoinedOrRightToLeftScriptsNeedIt) {
+  struct Case {
+    std::u32string_view text;
+    bool shaped;
+  } cases[] = {
+      {U"Hello, World! 2024", false},
+      {U"\u00DCn\u00EFc\u00F6d\u00E9 \u00C0\u00C9 \u00DF", false},  // precomposed
+      {U"\u7248\u6743\u6240\u6709 \u3042\u30A2 \uD55C", false},     // Han, kana, Hangul syllable
+      {U"\u0391\u03B2 \u0416\u044B", false},                        // Greek, Cyrillic
+      {U"e\u0301", true},                                           // a combining mark
+      {U"\u0633\u0644\u0627\u0645", true},                          // Arabic
+      {U"\u05E9\u05DC\u05D5\u05DD", true},                          // Hebrew
+      {U"\u0928\u092E\u0938\u094D\u0924\u0947", true},              // Devanagari
+      {U"a\u200Db", true},                                          // a joiner
+      {U"\u1100\u1161", true},                                      // conjoining jamo
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NeedsShaping(c.text), c.shaped) << static_cast<int>(c.text[0]);
+}
+
+class Shaping : public ::testing::Test {
+ protected:
+  const TextFont font{FontFile{kFont, 0, {}}, 16, 1};
+};
+
+TEST_F(Shaping, ArabicJoinsItsLettersAndRunsRightToLeft) {
+  // Salaam: seen, lam, alef, meem.
+  const std::vector<TextLine> lines = LayOne("سلام", font);
+  ASSERT_EQ(lines.size(), 1u);
+  const TextLine& line = lines[0];
+  // Drawn left to right: the last letter first; lam and alef make their
+  // required ligature, one cluster named by the lam.
+  EXPECT_EQ(Drawn(line), U"\u0645\u0644\u0633");
+  for (std::size_t k = 1; k < line.chars.size(); ++k)
+    EXPECT_GT(line.chars[k].x, line.chars[k - 1].x);
+  for (const TextLine::Char& c : line.chars)
+    for (const PlacedGlyph& g : c.glyphs) EXPECT_NE(g.index, 0u) << static_cast<int>(c.code);
+  // The first letter takes its initial form, not the glyph it has alone.
+  const TextLine::Char& seen = line.chars.back();
+  EXPECT_NE(seen.glyphs[0].index, font.GlyphIndex(U'\u0633'));
+  // The line starts at the left margin and is as wide as its letters.
+  EXPECT_EQ(line.chars[0].x, 1);
+}
+
+TEST_F(Shaping, MixedLinesKeepEachRunInItsOwnDirection) {
+  struct Case {
+    const char* text;
+    std::u32string drawn;
+  } cases[] = {
+      // A left-to-right paragraph: the number after Arabic reads left to
+      // right to the left of it.
+      {"abc سلام 123", U"abc 123 \u0645\u0644\u0633"},
+      // A right-to-left paragraph: the Latin word stands at its left end.
+      {"سلام abc", U"abc \u0645\u0644\u0633"},
+      // Hebrew has no joining, only the order.
+      {"שלום!", U"!\u05DD\u05D5\u05DC\u05E9"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<TextLine> lines = LayOne(c.text, font);
+    ASSERT_EQ(lines.size(), 1u) << c.text;
+    EXPECT_EQ(Drawn(lines[0]), c.drawn) << c.text;
+    const TextLine& line = lines[0];
+    for (std::size_t k = 1; k < line.chars.size(); ++k)
+      EXPECT_GT(line.chars[k].x, line.chars[k - 1].x) << c.text << " " << k;
+  }
+  // Right alignment moves the whole drawn line by the same room.
+  const TextLine left = LayOne("سلام", font)[0];
+  const TextLine right = LayoutText("سلام", font, 0, 0, 1000, 100, TextAlignment::Right, 1)[0];
+  const int64_t shift = right.chars[0].x - left.chars[0].x;
+  EXPECT_GT(shift, 900);
+  for (std::size_t k = 0; k < left.chars.size(); ++k)
+    EXPECT_EQ(right.chars[k].x - left.chars[k].x, shift);
+}
+
+TEST_F(Shaping, ACombiningMarkSitsOnItsLetter) {
+  const std::vector<TextLine> lines = LayOne("e\xCC\x81x", font);  // e, combining acute, x
+  ASSERT_EQ(lines[0].chars.size(), 2u);                            // the mark joins the e
+  const TextLine::Char& e = lines[0].chars[0];
+  EXPECT_EQ(e.code, U'e');
+  for (const PlacedGlyph& g : e.glyphs) EXPECT_NE(g.index, 0u);
+  // The x follows the e alone: the mark takes no room.
+  EXPECT_EQ(lines[0].chars[1].x - e.x, font.Advance(U'e'));
+}
+
+TEST_F(Shaping, ArabicDrawsNoMissingGlyphBoxes) {
+  const Image box = Drawing("\uE000");
+  const Image arabic = Drawing("سلام");
+  EXPECT_NE(arabic, White(90, 30));
+  EXPECT_NE(arabic, box);
+}
+
+// Latin text that one face holds draws as it did before fallback faces and
+// shaping: these pictures were drawn then.
+struct LatinCase {
+  const char* golden;
+  std::vector<std::pair<const char*, const char*>> params;
+};
+
+class LatinText : public ::testing::TestWithParam<LatinCase> {};
+
+TEST_P(LatinText, DrawsByteForByteAsBefore) {
+  ImageView view;
+  view.image = LoadImageFile(kFontDir + "/text-canvas.png");
+  TEffParams params;
+  for (const auto& [key, value] : GetParam().params) params.SetStr(key, value);
+  TextEffect(view, params);
+  EXPECT_EQ(view.image, LoadImageFile(kFontDir + "/" + GetParam().golden));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goldens, LatinText,
+    ::testing::Values(LatinCase{"latin-shadow.png",
+                                {{"Text",
+                                  "\"Hello, World\",\"\xC3\x9Cn\xC3\xAF"
+                                  "c\xC3\xB6"
+                                  "d\xC3\xA9 \xC3\x80\xC3\x89 \xC3\x9F\""},
+                                 {"FontName", "Tahoma"},
+                                 {"FontSize", "14"},
+                                 {"Width", "150"},
+                                 {"Height", "60"},
+                                 {"Position", "Center"},
+                                 {"Alignment", "0"},
+                                 {"Shadow", "True"},
+                                 {"FontColor", "255"},
+                                 {"Opacity", "80"}}},
+                      LatinCase{"latin-justified.png",
+                                {{"Text", "\"The quick brown fox jumps over the lazy dog\""},
+                                 {"FontName", "Tahoma"},
+                                 {"FontSize", "-12"},
+                                 {"Width", "120"},
+                                 {"Height", "66"},
+                                 {"Position", "Top Left"},
+                                 {"XOffset", "3"},
+                                 {"YOffset", "2"},
+                                 {"Alignment", "3"},
+                                 {"Opacity", "100"}}},
+                      LatinCase{"latin-right.png",
+                                {{"Text", "\"Pictavo 2024\",(c)"},
+                                 {"FontName", "Tahoma"},
+                                 {"FontSize", "20"},
+                                 {"Width", "140"},
+                                 {"Height", "60"},
+                                 {"Position", "Bottom Right"},
+                                 {"Alignment", "1"},
+                                 {"Opacity", "100"},
+                                 {"FontColor", "16777215"},
+                                 {"Shadow", "True"}}}),
+    [](const ::testing::TestParamInfo<LatinCase>& info) {
+      std::string name = info.param.golden;
+      name = name.substr(6, name.size() - 10);
+      return name;
+    });
 
 }  // namespace
 }  // namespace pictavo
