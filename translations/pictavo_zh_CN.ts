@@ -295,6 +295,10 @@ With files, the running Pictavo (started if needed) comes into view and asks wit
         <source>--box needs files to process.</source>
         <translation>--box 需要要处理的文件。</translation>
     </message>
+    <message>
+        <source>Do not enlarge smaller pictures</source>
+        <translation>不放大较小的图片</translation>
+    </message>
 </context>
 <context>
     <name>DontAskAgain</name>
@@ -549,6 +553,22 @@ With files, the running Pictavo (started if needed) comes into view and asks wit
     <message>
         <source>Effort</source>
         <translation>压缩力度</translation>
+    </message>
+    <message>
+        <source>Largest file size</source>
+        <translation>最大文件大小</translation>
+    </message>
+    <message>
+        <source> KB</source>
+        <translation> KB</translation>
+    </message>
+    <message>
+        <source>No limit</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>The quality is lowered as far as needed to keep each file within this size (1 KB = 1024 bytes)</source>
+        <translation>必要时降低品质，使每个文件不超过此大小（1 KB = 1024 字节）</translation>
     </message>
 </context>
 <context>
@@ -1222,9 +1242,9 @@ Do you want to continue?</translation>
     </message>
     <message>
         <source>Unrecognized identifier found.<byte value="xd"/>
-Allowed identifiers are /F /W /H /d /m /y /h /n /s</source>
+Allowed identifiers are /F /W /H /d /m /y /h /n /s /Ty /Tm /Td /Th /Tn /Ts /c /M</source>
         <translation>Unrecognized identifier found.<byte value="xd"/>
-Allowed identifiers are /F /W /H /d /m /y /h /n /s</translation>
+Allowed identifiers are /F /W /H /d /m /y /h /n /s /Ty /Tm /Td /Th /Tn /Ts /c /M</translation>
     </message>
     <message>
         <source>Choose the output folder</source>
@@ -1483,6 +1503,38 @@ Do you want to replace it?</source>
     <message>
         <source>&amp;Process</source>
         <translation>Process(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Do not enlarge smaller pictures</source>
+        <translation>不放大较小的图片</translation>
+    </message>
+    <message>
+        <source>Remove the GPS position</source>
+        <translation>删除 GPS 位置</translation>
+    </message>
+    <message>
+        <source>Remove all metadata but the colour profile and orientation</source>
+        <translation>删除除颜色配置文件和方向以外的所有元数据</translation>
+    </message>
+    <message>
+        <source>/Ty /Tm /Td /Th /Tn /Ts: Year, month, day, hour, minute and second the photo was taken (else those of the file)</source>
+        <translation>/Ty /Tm /Td /Th /Tn /Ts：拍摄相片的年、月、日、时、分、秒（没有时为文件的日期）</translation>
+    </message>
+    <message>
+        <source>/c: Running number of the file in its run; /c3: the same with 3 digits (001, 002, ...)</source>
+        <translation>/c：文件在本次处理中的序号；/c3：三位数的序号（001、002……）</translation>
+    </message>
+    <message>
+        <source>/M: Camera model</source>
+        <translation>/M：相机型号</translation>
+    </message>
+    <message>
+        <source>Identifiers: /F name, /W width, /H height, /y /m /d /h /n /s date of the file, /Ty /Tm /Td /Th /Tn /Ts date taken, /c running number (/c3: 001), /M camera model</source>
+        <translation>标识符：/F 文件名，/W 宽度，/H 高度，/y /m /d /h /n /s 文件日期，/Ty /Tm /Td /Th /Tn /Ts 拍摄日期，/c 序号（/c3：001），/M 相机型号</translation>
+    </message>
+    <message>
+        <source>First sample: %1</source>
+        <translation>第一个示例：%1</translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,8 @@ const char* const kInfoUsage =
     "Reads the header of FILE and prints one line per fact:\n"
     "  width=, height=, format=, alpha=yes|no, exif_bytes=,\n"
     "  icc= (the profile's description, or none), orientation= (the EXIF tag,\n"
-    "  or none), xmp_bytes=, iptc_bytes=,\n"
+    "  or none), xmp_bytes=, iptc_bytes=, gps=yes|no (a GPS position in the\n"
+    "  EXIF or the XMP),\n"
     "  for TIFF files tiff_compression=none|jpeg|lzw|ccitt-huffman|packbits,\n"
     "  and for camera RAW files camera= (maker and model; the size is the\n"
     "  developed picture's, upright).\n"
@@ -75,6 +76,7 @@ int RunInfo(const Args& args) {
               IccName(info.metadata.icc).c_str(),
               orientation ? std::to_string(orientation).c_str() : "none", info.metadata.xmp.size(),
               info.metadata.iptc.size());
+  std::printf("gps=%s\n", HasGps(info.metadata) ? "yes" : "no");
   if (info.format == "tiff")
     std::printf("tiff_compression=%s\n", TiffCompressionName(info.tiffCompression));
   if (info.format == "raw") std::printf("camera=%s\n", info.camera.c_str());

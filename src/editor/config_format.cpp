@@ -140,11 +140,14 @@ QWidget* TfmConfigFormat::BuildJpegPage() {
   grid->addWidget(new QLabel(tr("Quality"), page), 0, 0);
   grid->addWidget(tbJPEGQuality, 0, 1);
   grid->addWidget(seJpegQuality, 0, 2);
-  grid->addWidget(progressive, 1, 0, 1, 3);
-  grid->addWidget(huffman, 2, 0, 1, 3);
-  grid->addWidget(new QLabel(tr("Smoothing"), page), 3, 0);
-  grid->addWidget(smooth, 3, 1, Qt::AlignLeft);
-  grid->setRowStretch(4, 1);
+  auto* targetSize = TargetSizeBox(page, &TProcessor::JPEGSettings, "seJPEGTargetKB");
+  grid->addWidget(new QLabel(tr("Largest file size"), page), 1, 0);
+  grid->addWidget(targetSize, 1, 1, Qt::AlignLeft);
+  grid->addWidget(progressive, 2, 0, 1, 3);
+  grid->addWidget(huffman, 3, 0, 1, 3);
+  grid->addWidget(new QLabel(tr("Smoothing"), page), 4, 0);
+  grid->addWidget(smooth, 4, 1, Qt::AlignLeft);
+  grid->setRowStretch(5, 1);
   connect(tbJPEGQuality, &QSlider::valueChanged, this, &TfmConfigFormat::tbJPEGQualityChange);
   connect(seJpegQuality, &QSpinBox::valueChanged, this, &TfmConfigFormat::seJpegQualityChange);
   connect(smooth, &QSpinBox::valueChanged, this, &TfmConfigFormat::seJpegQualityChange);
@@ -229,6 +232,24 @@ QWidget* TfmConfigFormat::BuildPcxPage() {
   return BuildPalettePage(&TProcessor::PCXSettings, "cbbPCXColors", "cbbPCXCompression");
 }
 
+QSpinBox* TfmConfigFormat::TargetSizeBox(QWidget* page, TEffParams TProcessor::*bag,
+                                         const char* name) {
+  auto* box = Named(new QSpinBox(page), name);
+  box->setRange(0, 1000000);
+  box->setSuffix(tr(" KB"));
+  box->setSpecialValueText(tr("No limit"));
+  box->setToolTip(
+      tr("The quality is lowered as far as needed to keep each file within this "
+         "size (1 KB = 1024 bytes)"));
+  static constexpr const char* kKey = "TargetKB";
+  rows_.push_back({bag, kKey,
+                   [box](TEffParams& b) {
+                     if (box->value() != 0 || b.Has(kKey)) b.SetInt(kKey, box->value());
+                   },
+                   [box](const TEffParams& b) { box->setValue(b.GetInt(kKey, 0)); }});
+  return box;
+}
+
 // Today's formats: an integer setting of `bag` on a spin box of its range.
 void TfmConfigFormat::AddIntRow(QFormLayout* form, const QString& label, QSpinBox* box,
                                 TEffParams TProcessor::*bag, const char* key, int def) {
@@ -243,6 +264,8 @@ QWidget* TfmConfigFormat::BuildWebpPage() {
   auto* quality = Named(new QSpinBox(page), "seWebPQuality");
   quality->setRange(1, 100);
   AddIntRow(form, tr("Quality"), quality, &TProcessor::WebPSettings, "Quality", 80);
+  form->addRow(tr("Largest file size"),
+               TargetSizeBox(page, &TProcessor::WebPSettings, "seWebPTargetKB"));
   auto* lossless = Named(new QCheckBox(tr("Lossless"), page), "cbWebPLossless");
   form->addRow(lossless);
   rows_.push_back(
@@ -258,6 +281,8 @@ QWidget* TfmConfigFormat::BuildAvifPage() {
   auto* quality = Named(new QSpinBox(page), "seAVIFQuality");
   quality->setRange(0, 100);
   AddIntRow(form, tr("Quality"), quality, &TProcessor::AVIFSettings, "Quality", 60);
+  form->addRow(tr("Largest file size"),
+               TargetSizeBox(page, &TProcessor::AVIFSettings, "seAVIFTargetKB"));
   auto* speed = Named(new QSpinBox(page), "seAVIFSpeed");
   speed->setRange(0, 9);
   AddIntRow(form, tr("Speed"), speed, &TProcessor::AVIFSettings, "Speed", 6);

@@ -63,6 +63,10 @@ class TfmConfigFormat : public QDialog {
   QWidget* BuildWebpPage();
   QWidget* BuildAvifPage();
   QWidget* BuildJxlPage();
+  // The largest file size of a format whose writer searches the quality
+  // ("TargetKB", 0 none): its spin box and its row, written only when set
+  // or already stored so that files without it stay as they are.
+  QSpinBox* TargetSizeBox(QWidget* page, TEffParams TProcessor::*bag, const char* name);
   void AddIntRow(QFormLayout* form, const QString& label, QSpinBox* box,
                  TEffParams TProcessor::*bag, const char* key, int def);
   // The BMP and PCX pages are alike: colours and compression of `bag`.

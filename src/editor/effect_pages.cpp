@@ -172,6 +172,8 @@ QWidget* TfmProcessor::BuildResizePage(PageTable& table) {
   fastDownscale->setToolTip(
       tr("Start from the camera RAW's embedded JPEG preview, or from a JPEG decoded at a reduced "
          "scale, when that is at least twice the new size: much faster, slightly softer"));
+  auto* onlyShrink =
+      Named(new QCheckBox(tr("Do not enlarge smaller pictures"), page), "cbOnlyShrink");
   auto* presets = Named(new QComboBox(page), "cbbResizeResPreset");
   presets->addItem(tr("<Preset size>"));
   static constexpr int kPresetSizes[][2] = {{100, 75},    {120, 100},  {160, 120}, {320, 240},
@@ -192,7 +194,8 @@ QWidget* TfmProcessor::BuildResizePage(PageTable& table) {
   grid->addWidget(ratio, 3, 0, 1, 3);
   grid->addWidget(autoCrop, 4, 0, 1, 3);
   grid->addWidget(fastDownscale, 5, 0, 1, 3);
-  grid->setRowStretch(6, 1);
+  grid->addWidget(onlyShrink, 6, 0, 1, 3);
+  grid->setRowStretch(7, 1);
   grid->setColumnStretch(2, 1);
   connect(presets, &QComboBox::activated, this, &TfmProcessor::cbbResizeResPresetSelect);
 
@@ -203,6 +206,7 @@ QWidget* TfmProcessor::BuildResizePage(PageTable& table) {
       CheckRow(ResizeParams::KeepRatio, ratio),
       CheckRow(ResizeParams::AutoCrop, autoCrop),
       CheckRow(ResizeParams::FastDownscale, fastDownscale),
+      NewSwitchRow(ResizeParams::OnlyShrink, onlyShrink),
   };
   return page;
 }

@@ -124,9 +124,24 @@ QWidget* TfmProcessor::BuildGeneralPage() {
   grid->addWidget(cbRename, 6, 0);
   grid->addWidget(txtRename, 6, 1, 1, 2);
   grid->addWidget(SpeedButton1, 6, 3, Qt::AlignLeft);
+  txtRename->setToolTip(
+      tr("Identifiers: /F name, /W width, /H height, /y /m /d /h /n /s date of the file, "
+         "/Ty /Tm /Td /Th /Tn /Ts date taken, /c running number (/c3: 001), /M camera model"));
+  lblRenameSample = Named(new QLabel(GroupBox1), "lblRenameSample");
+  lblRenameSample->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  grid->addWidget(lblRenameSample, 7, 1, 1, 3);
   cbKeepDate = Named(new QCheckBox(tr("&Keep the original creation date and time"), GroupBox1),
                      "cbKeepDate");
-  grid->addWidget(cbKeepDate, 7, 0, 1, 4);
+  grid->addWidget(cbKeepDate, 8, 0, 1, 4);
+  cbStripGPS = Named(new QCheckBox(tr("Remove the GPS position"), GroupBox1), "cbStripGPS");
+  cbStripMetadata = Named(
+      new QCheckBox(tr("Remove all metadata but the colour profile and orientation"), GroupBox1),
+      "cbStripMetadata");
+  grid->addWidget(cbStripGPS, 9, 0, 1, 4);
+  grid->addWidget(cbStripMetadata, 10, 0, 1, 4);
+  // Without any metadata there is no GPS position either.
+  connect(cbStripMetadata, &QCheckBox::toggled, cbStripGPS,
+          [this](bool all) { cbStripGPS->setEnabled(!all); });
   grid->setColumnStretch(2, 1);
   layout->addWidget(GroupBox1);
   layout->addStretch(1);
@@ -142,6 +157,9 @@ QWidget* TfmProcessor::BuildGeneralPage() {
   new KeyFilter(txtRename, QStringLiteral("\"*:<>?|"),
                 tr("A file name can not contain following characters: \" * ? : < > |"));
   connect(SpeedButton1, &QToolButton::clicked, this, &TfmProcessor::SpeedButton1Click);
+  connect(txtRename, &QLineEdit::textChanged, this, &TfmProcessor::UpdateRenameSample);
+  connect(cbRename, &QCheckBox::toggled, this, &TfmProcessor::UpdateRenameSample);
+  connect(cbbOutFormat, &QComboBox::currentIndexChanged, this, &TfmProcessor::UpdateRenameSample);
   connect(btnBrowseFolder, &QPushButton::clicked, this, &TfmProcessor::Button5Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TfmProcessor::btnConfigureClick);
   return page;
@@ -185,8 +203,11 @@ void TfmProcessor::LoadGeneralPage() {
   if (p.OutputAction == 1) rbOutRename->setChecked(true);
   cbAskOverwrite->setChecked(p.AskOverwrite);
   cbKeepDate->setChecked(p.KeepDateTime);
+  cbStripGPS->setChecked(p.StripGPS);
+  cbStripMetadata->setChecked(p.StripMetadata);
   cbRename->setChecked(p.Rename);
   txtRename->setText(QString::fromStdString(p.RenFilename));
+  UpdateRenameSample();
 }
 
 void TfmProcessor::SaveGeneralPage() {
@@ -199,6 +220,8 @@ void TfmProcessor::SaveGeneralPage() {
   p.Rename = cbRename->isChecked();
   p.RenFilename = txtRename->text().toStdString();
   p.KeepDateTime = cbKeepDate->isChecked();
+  p.StripGPS = cbStripGPS->isChecked();
+  p.StripMetadata = cbStripMetadata->isChecked();
   if (rboutcopy->isChecked()) p.OutputAction = 0;
   if (rbOutRename->isChecked()) p.OutputAction = 1;
 }
@@ -233,12 +256,28 @@ bool TfmProcessor::CheckRenamePattern(const QString& pattern) {
   if (RenamePatternKnown(pattern)) return true;
   QMessageBox::critical(this, QStringLiteral("Pictavo"),
                         tr("Unrecognized identifier found.\r\nAllowed identifiers are /F /W /H "
-                           "/d /m /y /h /n /s"));
+                           "/d /m /y /h /n /s /Ty /Tm /Td /Th /Tn /Ts /c /M"));
   return false;
 }
 
 void TfmProcessor::SpeedButton1Click() {
   QMessageBox::information(this, QStringLiteral("Pictavo"), IdentifierHelpText());
+}
+
+void TfmProcessor::UpdateRenameSample() {
+  if (!lblRenameSample) return;
+  if (PreviewFiles.isEmpty()) {
+    lblRenameSample->clear();
+    return;
+  }
+  TProcessor p = *Processor;
+  p.Rename = cbRename->isChecked();
+  p.RenFilename = txtRename->text().toStdString();
+  p.SaveFormat = cbbOutFormat->currentIndex();
+  p.RunNumber = 1;
+  const std::string sample = PreviewFiles.first().toStdString();
+  lblRenameSample->setText(
+      tr("First sample: %1").arg(QString::fromStdString(p.OutputName(sample))));
 }
 
 void TfmProcessor::Button5Click() {

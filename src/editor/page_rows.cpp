@@ -48,6 +48,14 @@ PageRow CheckRow(const ParamDecl& decl, QCheckBox* box) {
           [&decl, box](const TEffParams& bag) { box->setChecked(decl.PageBool(bag)); }};
 }
 
+PageRow NewSwitchRow(const ParamDecl& decl, QCheckBox* box) {
+  return {decl.key,
+          [&decl, box](TEffParams& bag) {
+            if (box->isChecked() || bag.Has(decl.key)) bag.SetBool(decl.key, box->isChecked());
+          },
+          [&decl, box](const TEffParams& bag) { box->setChecked(decl.NewOrStoredBool(bag)); }};
+}
+
 PageRow SliderRow(const ParamDecl& decl, QAbstractSlider* slider) {
   return {decl.key, [&decl, slider](TEffParams& bag) { bag.SetFloat(decl.key, slider->value()); },
           [&decl, slider](const TEffParams& bag) { slider->setValue(decl.PageInt(bag)); }};

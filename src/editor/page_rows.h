@@ -50,6 +50,11 @@ using RadioChoice = std::pair<QRadioButton*, std::string_view>;
 
 // SetBool / GetBool.
 PageRow CheckRow(const ParamDecl& decl, QCheckBox* box);
+// A switch that older files lack, whose absence means off: SetBool only
+// when checked or already stored (so such files stay as they are); read
+// with GetBool(False), except that a new procedure (an empty bag) shows
+// the page's default.
+PageRow NewSwitchRow(const ParamDecl& decl, QCheckBox* box);
 // SetFloat of the position / GetInt; the control clamps to its range.
 PageRow SliderRow(const ParamDecl& decl, QAbstractSlider* slider);
 PageRow SpinRow(const ParamDecl& decl, QSpinBox* spin);

@@ -169,6 +169,7 @@ void TfmProcessor::SetClientWidth(int width) {
 void TfmProcessor::SetPreviewFiles(const QStringList& files) {
   PreviewFiles = files;
   PreviewIndex = 0;
+  UpdateRenameSample();
   if (!shown_) {
     previewPending_ = true;
     return;

@@ -117,6 +117,8 @@ class TfmProcessor : public QDialog {
   void btnresetclick(QWidget* page);
   void cbbResizeResPresetSelect(int index);
   void SpeedButton1Click();
+  // Shows the output name of the first sample as the General page stands.
+  void UpdateRenameSample();
   void Button5Click();
   void btnConfigureClick();
 
@@ -213,6 +215,9 @@ class TfmProcessor : public QDialog {
   QCheckBox* cbRename = nullptr;
   QLineEdit* txtRename = nullptr;
   QCheckBox* cbKeepDate = nullptr;
+  QLabel* lblRenameSample = nullptr;  // the name the first sample would get
+  QCheckBox* cbStripGPS = nullptr;
+  QCheckBox* cbStripMetadata = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

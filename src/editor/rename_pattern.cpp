@@ -5,10 +5,13 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "engine/rename_identifiers.h"
+
 namespace pictavo {
 
 bool RenamePatternKnown(const QString& pattern) {
-  QString rest = pattern;
+  // The newer identifiers go first, as the engine expands them first.
+  QString rest = QString::fromStdString(ExpandCameraIdentifiers(pattern.toStdString(), {}));
   for (const char* id : {"/F", "/W", "/H", "/d", "/m", "/y", "/h", "/n", "/s"})
     rest.replace(QLatin1String(id), QString(), Qt::CaseSensitive);
   return !rest.contains(QLatin1Char('/'));
@@ -27,6 +30,13 @@ QString IdentifierHelpText() {
       QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/h: Created hour of the file"),
       QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/n: Created minute of the file"),
       QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/s: Created second of the file"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor",
+                        "/Ty /Tm /Td /Th /Tn /Ts: Year, month, day, hour, minute and second the "
+                        "photo was taken (else those of the file)"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor",
+                        "/c: Running number of the file in its run; /c3: the same with 3 digits "
+                        "(001, 002, ...)"),
+      QT_TRANSLATE_NOOP("pictavo::TfmProcessor", "/M: Camera model"),
       QT_TRANSLATE_NOOP("pictavo::TfmProcessor",
                         "*Identifier is case sensitive,/H is not the same as /h"),
       "",

@@ -35,6 +35,12 @@ std::string TEffParams::GetStr(std::string_view name, std::string_view def) cons
   return std::string(result);
 }
 
+bool TEffParams::Has(std::string_view name) const {
+  for (const TEffParam& p : Items)
+    if (SameTextAscii(p.Name, name)) return true;
+  return false;
+}
+
 int TEffParams::GetInt(std::string_view name, int def) const {
   int value;
   return TryParseInt(GetStr(name, ""), value) ? value : def;

@@ -29,6 +29,8 @@ class TEffParams {
   int GetInt(std::string_view name, int def) const;
   // True exactly when the text is "True" in any case; `def` when absent.
   bool GetBool(std::string_view name, bool def) const;
+  // Whether an entry is named `name`.
+  bool Has(std::string_view name) const;
 
   // Replaces the first entry named `name` (keeping its spelling) or appends.
   void SetStr(std::string_view name, std::string_view value);

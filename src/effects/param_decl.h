@@ -62,6 +62,11 @@ struct ParamDecl {
   int PageInt(const TEffParams& bag) const { return bag.GetInt(key, PageDefaultInt()); }
   std::string PageStr(const TEffParams& bag) const { return bag.GetStr(key, pageDefault); }
   bool PageBool(const TEffParams& bag) const { return bag.GetBool(key, PageDefaultBool()); }
+  // A switch that older files lack, whose absence means off: the page's
+  // default for a new procedure (an empty bag), else the effect's reading.
+  bool NewOrStoredBool(const TEffParams& bag) const {
+    return bag.Count() == 0 ? PageDefaultBool() : Bool(bag);
+  }
   int PageDefaultInt() const;
   bool PageDefaultBool() const;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "effects/effect_table.h"
 #include "effects/geometry.h"
@@ -21,13 +22,14 @@ namespace {
 // (width, height) as requested of Resample, then, when filling a box, cut
 // the rectangle (x1, y1) - (x2, y2).
 struct ResizeSteps {
+  bool resample = true;
   int width = 0, height = 0;
   int filter = 0;
   bool crop = false;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-ResizeSteps PlanResize(double w, double h, const TEffParams& params) {
+ResizeSteps PlanRequestedResize(double w, double h, const TEffParams& params) {
   using P = ResizeParams;
   ResizeSteps steps;
   int tw = P::Width.Int(params);
@@ -84,6 +86,44 @@ ResizeSteps PlanResize(double w, double h, const TEffParams& params) {
   return steps;
 }
 
+// The plan without enlarging ("OnlyShrink"): where the resampling would
+// make the picture larger, the picture keeps its size unresampled (so
+// nothing softens); a box to fill still cuts what overflows it, centred.
+// An exact size shrinks each side only as far as asked.
+ResizeSteps PlanResize(int w, int h, const TEffParams& params) {
+  using P = ResizeParams;
+  ResizeSteps steps = PlanRequestedResize(w, h, params);
+  if (!P::OnlyShrink.Bool(params)) return steps;
+  const auto target = ResampleTargetSize(w, h, steps.width, steps.height);
+  if (!target) return steps;
+  const auto [tw, th] = *target;
+  if (!P::KeepRatio.Bool(params)) {
+    steps.width = std::min(tw, w);
+    steps.height = std::min(th, h);
+    steps.resample = steps.width != w || steps.height != h;
+    return steps;
+  }
+  // The ratio is kept: one scale for both sides, which rounding may leave
+  // a pixel short on one of them.
+  if (tw < w && th < h) return steps;
+  steps.resample = false;
+  steps.width = w;
+  steps.height = h;
+  steps.crop = false;
+  if (P::AutoCrop.Bool(params)) {
+    const int64_t cw = std::min<int64_t>(P::Width.Int(params), w);
+    const int64_t ch = std::min<int64_t>(P::Height.Int(params), h);
+    if (cw >= 1 && ch >= 1 && (cw < w || ch < h)) {
+      steps.crop = true;
+      steps.x1 = static_cast<int>((w - cw) / 2);
+      steps.y1 = static_cast<int>((h - ch) / 2);
+      steps.x2 = static_cast<int>(steps.x1 + cw - 1);
+      steps.y2 = static_cast<int>(steps.y1 + ch - 1);
+    }
+  }
+  return steps;
+}
+
 void CropAfterResize(ImageView& view, const ResizeSteps& steps) {
   if (steps.crop) Crop(view, steps.x1, steps.y1, steps.x2, steps.y2);
 }
@@ -94,13 +134,22 @@ void ResizeEffect(ImageView& view, const TEffParams& params) {
   Image& image = view.image;
   if (image.Empty()) return;
   const ResizeSteps steps = PlanResize(image.Width(), image.Height(), params);
-  Resample(image, steps.width, steps.height, steps.filter);
+  if (steps.resample) Resample(image, steps.width, steps.height, steps.filter);
   CropAfterResize(view, steps);
 }
 
 void ResizeWhileReading(RowSource& source, ImageView& view, const TEffParams& params) {
   const ResizeSteps steps = PlanResize(source.Width(), source.Height(), params);
-  view.image = ResampleRows(source, steps.width, steps.height, steps.filter);
+  if (steps.resample) {
+    view.image = ResampleRows(source, steps.width, steps.height, steps.filter);
+  } else {
+    Image image(source.Width(), source.Height());
+    std::vector<uint8_t*> rows(static_cast<std::size_t>(image.Height()));
+    for (int y = 0; y < image.Height(); ++y) rows[static_cast<std::size_t>(y)] = image.Pixel(0, y);
+    if (!rows.empty()) source.ReadRows(rows.data(), image.Height());
+    source.Finish();
+    view.image = std::move(image);
+  }
   CropAfterResize(view, steps);
 }
 

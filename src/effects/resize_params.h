@@ -22,7 +22,13 @@ struct ResizeParams {
   // faster, not the same pixels.
   static constexpr ParamDecl FastDownscale{
       .key = "FastDownscale", .kind = ParamKind::Bool, .pageDefault = "False"};
-  static constexpr ParamDecl All[] = {Width, Height, Filter, KeepRatio, AutoCrop, FastDownscale};
+  // Never enlarge: a picture already inside the requested size keeps its
+  // size, unresampled. Absent means False; the page offers True for a
+  // new procedure (an empty bag).
+  static constexpr ParamDecl OnlyShrink{
+      .key = "OnlyShrink", .kind = ParamKind::Bool, .pageDefault = "True"};
+  static constexpr ParamDecl All[] = {Width,    Height,        Filter,    KeepRatio,
+                                      AutoCrop, FastDownscale, OnlyShrink};
 };
 
 // The filter the Resize box always uses: Lanczos3.

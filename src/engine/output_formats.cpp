@@ -45,6 +45,7 @@ void JpegSettings(const TEffParams& settings, WriterParams& params) {
   params.jpegOptimizeHuffman = settings.GetBool("Huffman", false);
   params.jpegWriteExif = settings.GetBool("KeepEXIF", true);
   params.jpegSmoothing = settings.GetInt("Smooth", 0);
+  params.targetKB = settings.GetInt("TargetKB", 0);
 }
 
 void TiffSettings(const TEffParams& settings, WriterParams& params) {
@@ -80,11 +81,13 @@ void PngSettings(const TEffParams& settings, WriterParams& params) {
 void WebpSettings(const TEffParams& settings, WriterParams& params) {
   params.webpQuality = settings.GetInt("Quality", 80);
   params.webpLossless = settings.GetBool("Lossless", false);
+  params.targetKB = settings.GetInt("TargetKB", 0);
 }
 
 void AvifSettings(const TEffParams& settings, WriterParams& params) {
   params.avifQuality = settings.GetInt("Quality", 60);
   params.avifSpeed = settings.GetInt("Speed", 6);
+  params.targetKB = settings.GetInt("TargetKB", 0);
 }
 
 // "Distance" is a decimal with a dot ("1.0"); text that does not parse

@@ -19,6 +19,7 @@
 #include "engine/output_naming.h"
 #include "engine/path_lock.h"
 #include "engine/processor.h"
+#include "engine/rename_identifiers.h"
 #include "engine/streamed_load.h"
 #include "imaging/codecs.h"
 #include "imaging/jpeg_transform.h"
@@ -189,9 +190,14 @@ bool TProcessor::IsImageExt(std::string_view ext) {
 }
 
 std::string TProcessor::ExpandRenamePattern(const std::string& fileName) const {
-  std::string text = RenFilename;
-  ReplaceAll(text, "/F", ExtractBaseName(fileName));
   const std::tm when = GetFileDateTime(fileName).value_or(FileDateTime{}).Local();
+  // The newer identifiers first: what they put in holds no "/", so the
+  // older ones below meet only what was typed.
+  RenameFacts facts;
+  if (UsesCameraFacts(RenFilename)) facts = ReadCameraFacts(fileName, when);
+  facts.number = RunNumber;
+  std::string text = ExpandCameraIdentifiers(RenFilename, facts);
+  ReplaceAll(text, "/F", ExtractBaseName(fileName));
   ReplaceAll(text, "/d", TwoDigits(when.tm_mday));
   ReplaceAll(text, "/m", TwoDigits(when.tm_mon + 1));
   ReplaceAll(text, "/y", std::to_string(when.tm_year + 1900));
@@ -201,19 +207,28 @@ std::string TProcessor::ExpandRenamePattern(const std::string& fileName) const {
   return text;
 }
 
+std::string TProcessor::OutputExtension(const std::string& fileName) const {
+  const std::string ext = IsValidSaveFormat(SaveFormat) ? OutFormats[SaveFormat].Ext : "";
+  return ext.empty() ? ExtractFileExt(fileName) : ext;
+}
+
+std::string TProcessor::OutputName(const std::string& fileName) const {
+  return (Rename ? ExpandRenamePattern(fileName) : ExtractBaseName(fileName)) +
+         OutputExtension(fileName);
+}
+
 void TProcessor::ProcessFile(const std::string& fileName) {
   const std::string name = ExtractFileName(fileName);
   const MemoryBudget::FileScope memory;  // this file's share, returned at its end
   Outcome = {};
   try {
-    std::string ext = IsValidSaveFormat(SaveFormat) ? OutFormats[SaveFormat].Ext : "";
-    if (ext.empty()) ext = ExtractFileExt(fileName);
+    const std::string ext = OutputExtension(fileName);
     if (!IsImageExt(ext)) {
       Errors.push_back("Processing " + name + ": Unknown image format " + ext);
       return;
     }
     const std::optional<FileDateTime> dateTime = GetFileDateTime(fileName);
-    const std::string outName = Rename ? ExpandRenamePattern(fileName) : ExtractBaseName(fileName);
+    const std::string outName = OutputName(fileName);
     std::string folder = OutputFolder(OutFolder, fileName, RelativeTo);
     if (folder.back() != '/') folder += '/';
     if (!FolderExists(folder)) throw Error("Folder " + folder + " doesn't exist");
@@ -227,7 +242,7 @@ void TProcessor::ProcessFile(const std::string& fileName) {
       return;
     }
     std::string written;
-    if (WriteOutput(fileName, folder, outName + ext, &written, false)) {
+    if (WriteOutput(fileName, folder, outName, &written, false)) {
       Outcome = {FileStatus::Written, written};
       if (KeepDateTime && dateTime) SetFileDateTime(written, *dateTime);
       Journal.Output(written);  // as it stands now, to tell a later edit
@@ -242,7 +257,9 @@ void TProcessor::ProcessFile(const std::string& fileName) {
 }
 
 bool TProcessor::TakesLosslessPath(const std::string& srcFile, const std::string& dstFile) const {
-  if (!ImageProcs.Items[0].Enabled || Rename) return false;
+  // The lossless transform copies every marker as it is; leaving metadata
+  // out takes the general path.
+  if (!ImageProcs.Items[0].Enabled || Rename || StripGPS || StripMetadata) return false;
   for (int i = 1; i < ImageProcs.Count(); ++i)
     if (ImageProcs.Items[i].Enabled) return false;
   // A turn that is not a quarter turn cannot be done losslessly; it is
@@ -329,6 +346,10 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::strin
   // The EXIF says what is true of the picture written.
   info.metadata.exif = UpdatedExif(info.metadata.exif, RotateProcTransform(ImageProcs.Items[0]),
                                    view.image.Width(), view.image.Height());
+  if (StripMetadata)
+    info.metadata = OnlyWhatShows(info.metadata);
+  else if (StripGPS)
+    info.metadata = WithoutGps(info.metadata);
   const std::vector<std::string> notes = SaveImageFile(dstFile, view.image, params, &info);
   kept.Written();
   claim.Keep();

@@ -82,6 +82,8 @@ void TProcessor::LoadFromFile(const std::string& fileName) {
   KeepDateTime = ini.ReadBool(kGeneral, "KeepDateTime", KeepDateTime);
   OutputAction = ini.ReadInteger(kGeneral, "OutputAction", OutputAction);
   KeepOriginals = ini.ReadBool(kGeneral, "KeepOriginals", KeepOriginals);
+  StripGPS = ini.ReadBool(kGeneral, "StripGPS", StripGPS);
+  StripMetadata = ini.ReadBool(kGeneral, "StripMetadata", StripMetadata);
 
   for (TImageProc& proc : ImageProcs.Items) {
     proc.Enabled = ini.ReadBool(kImageProc, proc.Name, false);
@@ -108,6 +110,10 @@ void TProcessor::SaveToFile(const std::string& fileName) const {
   // Files of the usual layout stay as they were while the default holds.
   if (!KeepOriginals || ini.ValueExists(kGeneral, "KeepOriginals"))
     ini.WriteBool(kGeneral, "KeepOriginals", KeepOriginals);
+  if (StripGPS || ini.ValueExists(kGeneral, "StripGPS"))
+    ini.WriteBool(kGeneral, "StripGPS", StripGPS);
+  if (StripMetadata || ini.ValueExists(kGeneral, "StripMetadata"))
+    ini.WriteBool(kGeneral, "StripMetadata", StripMetadata);
 
   for (const TImageProc& proc : ImageProcs.Items) {
     ini.WriteBool(kImageProc, proc.Name, proc.Enabled);
@@ -120,13 +126,15 @@ void TProcessor::SaveToFile(const std::string& fileName) const {
   ini.UpdateFile();
 }
 
-void TProcessor::SetResize(int width, int height, bool keepRatio, bool autoCrop) {
+void TProcessor::SetResize(int width, int height, bool keepRatio, bool autoCrop, bool onlyShrink) {
   ImageProcs.Find("Resize")->Enabled = true;
   ImageProcs.SetFloat("Resize", ResizeParams::Width.key, width);
   ImageProcs.SetFloat("Resize", ResizeParams::Height.key, height);
   ImageProcs.SetBool("Resize", ResizeParams::KeepRatio.key, keepRatio);
   ImageProcs.SetBool("Resize", ResizeParams::AutoCrop.key, autoCrop);
   ImageProcs.SetFloat("Resize", ResizeParams::Filter.key, kResizeBoxFilter);
+  if (onlyShrink || ImageProcs.Find("Resize")->Params.Has(ResizeParams::OnlyShrink.key))
+    ImageProcs.SetBool("Resize", ResizeParams::OnlyShrink.key, onlyShrink);
 }
 
 void TProcessor::SetColorBalance(int red, int green, int blue) {

@@ -36,10 +36,16 @@ class TProcessor {
   std::vector<std::string> Errors;  // one line per input file that failed in a run
   int OutputAction = 0;             // 1 the source is deleted once replaced; else it stays
   bool Stopped = false;             // the user answered No to all: skip the rest of the run
+  int RunNumber = 1;                // the file's place in its run, for "/c" in RenFilename
   // A file that a run replaces or deletes goes to the desktop's trash
   // first ([General] "KeepOriginals"; written to the file only when False
   // or already there).
   bool KeepOriginals = true;
+  // Privacy of the outputs ([General] "StripGPS", "StripMetadata"; written
+  // only when True or already there): no GPS position in EXIF or XMP; or
+  // nothing but the colour profile and a needed orientation.
+  bool StripGPS = false;
+  bool StripMetadata = false;
 
   // Merges the processor file into this processor; a missing file changes
   // nothing. Keys the file lacks keep their values, except "Description"
@@ -52,7 +58,9 @@ class TProcessor {
 
   // Setters of the fixed boxes and the quick box: each enables one
   // procedure and sets keys of its bag.
-  void SetResize(int width, int height, bool keepRatio, bool autoCrop);
+  // "OnlyShrink" is written only when on or already stored: files that lack
+  // it stay as they are.
+  void SetResize(int width, int height, bool keepRatio, bool autoCrop, bool onlyShrink = false);
   void SetColorBalance(int red, int green, int blue);
   void SetHSL(int hue, int saturation, int lightness);
   void SetBC(int brightness, int contrast);
@@ -100,6 +108,11 @@ class TProcessor {
   // RenFilename with the name and date identifiers of `fileName` replaced;
   // "/W" and "/H" are left for ProcessImage.
   std::string ExpandRenamePattern(const std::string& fileName) const;
+  // The extension of the output of `fileName` (SaveFormat's, else the source's).
+  std::string OutputExtension(const std::string& fileName) const;
+  // The name of the output of `fileName`: the expanded pattern or the base
+  // name, and the extension ("/W" and "/H" still in it).
+  std::string OutputName(const std::string& fileName) const;
   static bool IsImageExt(std::string_view ext);
 
  private:

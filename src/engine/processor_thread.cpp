@@ -201,6 +201,7 @@ void TProcessorThread::ProcessOne(std::size_t index, FileResult& result) {
       return;
     }
     processor.emplace(*Processor);
+    processor->RunNumber = static_cast<int>(index) + 1;
     if (options_.observer) options_.observer->FileStarted(file);
   }
   result.bytesIn = FileSize(file);  // before a source that the run deletes goes

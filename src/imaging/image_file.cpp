@@ -5,16 +5,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "imaging/codecs.h"
 #include "imaging/color_profile.h"
 #include "imaging/metadata.h"
+#include "imaging/quality_search.h"
 #include "platform/atomic_write.h"
 #include "platform/error.h"
 #include "platform/memory_budget.h"
+#include "platform/read_file.h"
 
 namespace pictavo {
 namespace {
@@ -157,6 +161,25 @@ ImageFileInfo CarriedInfo(const Codec& codec, const ImageFileInfo& source,
   return carried;
 }
 
+// The quality that a largest file size lowers, for the writers that have
+// one; nullptr for the others (lossless WebP's quality is its effort).
+int WriterParams::*SearchedQuality(const Codec& codec, const WriterParams& params) {
+  const std::string_view name = codec.name;
+  if (name == "jpeg") return &WriterParams::jpegQuality;
+  if (name == "webp" && !params.webpLossless) return &WriterParams::webpQuality;
+  if (name == "avif") return &WriterParams::avifQuality;
+  return nullptr;
+}
+
+// Replaces the content of the file at `path`.
+void WriteWholeFile(const std::string& path, const std::string& content) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw Error("Unable to write " + path + ": " + std::strerror(errno));
+  const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  if (std::fclose(file) != 0 || !written)
+    throw Error("Unable to write " + path + ": " + std::strerror(errno));
+}
+
 }  // namespace
 
 Image LoadImageFile(const std::string& path, ImageFileInfo* info) {
@@ -224,9 +247,29 @@ std::vector<std::string> SaveImageFile(const std::string& path, const Image& ima
     const PictureMetadata& m = carried.metadata;
     const bool anyMetadata = !m.exif.empty() || !m.xmp.empty() || !m.iptc.empty() || !m.icc.empty();
     WriteFileAtomically(path, [&](const std::string& temp) {
-      codec->write(temp, *pixels, params, source ? &carried : nullptr);
-      if (anyMetadata && codec->metadataPath == MetadataPath::Exiv2)
-        WriteMetadataWithExiv2(temp, m, codec->metadataKinds);
+      auto write = [&](const WriterParams& with) {
+        codec->write(temp, *pixels, with, source ? &carried : nullptr);
+        if (anyMetadata && codec->metadataPath == MetadataPath::Exiv2)
+          WriteMetadataWithExiv2(temp, m, codec->metadataKinds);
+      };
+      int WriterParams::*quality = params.targetKB > 0 ? SearchedQuality(*codec, params) : nullptr;
+      if (!quality) return write(params);
+      // The whole file counts, metadata included: each try is written out.
+      WriterParams tried = params;
+      const QualityChoice choice =
+          SearchQuality(std::clamp(params.*quality, 1, 100),
+                        static_cast<std::size_t>(params.targetKB) * 1024, [&](int q) {
+                          tried.*quality = q;
+                          write(tried);
+                          const std::vector<uint8_t> bytes = ReadWholeFile(temp);
+                          return std::string(bytes.begin(), bytes.end());
+                        });
+      if (tried.*quality != choice.quality) WriteWholeFile(temp, choice.file);
+      if (!choice.fits)
+        notes.push_back("Even quality 1 gives " +
+                        std::to_string((choice.file.size() + 1023) / 1024) + " KB, more than the " +
+                        std::to_string(params.targetKB) +
+                        " KB asked (TargetKB): written at quality 1");
     });
   } catch (const std::bad_alloc&) {
     throw Error("Not enough memory to write " + path);

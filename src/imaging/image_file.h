@@ -73,6 +73,9 @@ struct WriterParams {
   // JPEG XL
   float jxlDistance = 1.0f;  // 0 lossless; 1 visually lossless; up to 25
   int jxlEffort = 7;         // 1 fastest to 9
+  // JPEG, lossy WebP and AVIF: the largest file in KB (1024 bytes); the
+  // quality above is the highest tried. 0: no limit.
+  int targetKB = 0;
 };
 
 // What a picture file's header says: the size and whether reading it gives
@@ -122,10 +125,12 @@ void CheckWritableExtension(const std::string& path);
 // the metadata of the file the picture was read from (may be null): what
 // the format can hold is written (EXIF into a JPEG only with
 // `params.jpegWriteExif`); for a format that holds no profile, pixels under
-// a profile other than sRGB are converted to sRGB first. Returns what the
-// user should know although the picture was written (a colour profile that
-// could not be applied, or lcms2 refused and the file goes without), one
-// sentence each.
+// a profile other than sRGB are converted to sRGB first. With
+// `params.targetKB` the quality is searched (SearchQuality) and the file of
+// the highest quality within the size is written. Returns what the user
+// should know although the picture was written (a colour profile that could
+// not be applied, or lcms2 refused and the file goes without; a file larger
+// than its limit even at quality 1), one sentence each.
 std::vector<std::string> SaveImageFile(const std::string& path, const Image& image,
                                        const WriterParams& params = {},
                                        const ImageFileInfo* source = nullptr);

@@ -9,6 +9,7 @@
 #include <exiv2/exiv2.hpp>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -222,6 +223,131 @@ std::string UpdatedExif(const std::string& exif, PixelTransform applied, int wid
   } catch (const std::exception&) {
     return exif;
   }
+}
+
+namespace {
+
+bool IsGpsKey(const Exiv2::Exifdatum& datum) {
+  return datum.groupName() == "GPSInfo" || datum.key() == "Exif.Image.GPSTag";
+}
+
+bool IsGpsKey(const Exiv2::Xmpdatum& datum) {
+  return datum.key().rfind("Xmp.exif.GPS", 0) == 0 || datum.key().rfind("Xmp.exifEX.GPS", 0) == 0;
+}
+
+// The block parsed, or nothing when it does not parse.
+std::optional<std::pair<Exiv2::ExifData, Exiv2::ByteOrder>> ParsedExif(const std::string& exif) {
+  InitExiv2();
+  try {
+    Exiv2::ExifData data;
+    const Exiv2::ByteOrder order =
+        Exiv2::ExifParser::decode(data, Bytes(exif), static_cast<uint32_t>(exif.size()));
+    return std::pair{std::move(data), order};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<Exiv2::XmpData> ParsedXmp(const std::string& xmp) {
+  InitExiv2();
+  try {
+    Exiv2::XmpData data;
+    if (Exiv2::XmpParser::decode(data, xmp) != 0) return std::nullopt;
+    return data;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+template <class Data>
+bool AnyGps(const Data& data) {
+  for (const auto& datum : data)
+    if (IsGpsKey(datum)) return true;
+  return false;
+}
+
+template <class Data>
+void EraseGps(Data& data) {
+  for (auto at = data.begin(); at != data.end();)
+    at = IsGpsKey(*at) ? data.erase(at) : std::next(at);
+}
+
+}  // namespace
+
+std::string ExifValue(const std::string& exif, std::string_view key) {
+  if (exif.empty()) return {};
+  const auto parsed = ParsedExif(exif);
+  if (!parsed) return {};
+  try {
+    const auto at = parsed->first.findKey(Exiv2::ExifKey(std::string(key)));
+    if (at == parsed->first.end()) return {};
+    std::string value = at->toString();
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\0')) value.pop_back();
+    return value;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+bool HasGps(const PictureMetadata& metadata) {
+  if (!metadata.exif.empty())
+    if (const auto exif = ParsedExif(metadata.exif); exif && AnyGps(exif->first)) return true;
+  if (!metadata.xmp.empty()) {
+    const auto xmp = ParsedXmp(metadata.xmp);
+    // A packet the parser refuses is searched as text.
+    if (xmp ? AnyGps(*xmp) : metadata.xmp.find("GPS") != std::string::npos) return true;
+  }
+  return false;
+}
+
+PictureMetadata WithoutGps(const PictureMetadata& metadata) {
+  PictureMetadata result = metadata;
+  if (!result.exif.empty()) {
+    auto exif = ParsedExif(result.exif);
+    if (!exif) {
+      result.exif.clear();
+    } else if (AnyGps(exif->first)) {
+      EraseGps(exif->first);
+      try {
+        result.exif = Encode(exif->first, exif->second);
+      } catch (const std::exception&) {
+        result.exif.clear();
+      }
+    }
+  }
+  if (!result.xmp.empty()) {
+    auto xmp = ParsedXmp(result.xmp);
+    if (!xmp) {
+      result.xmp.clear();
+    } else if (AnyGps(*xmp)) {
+      EraseGps(*xmp);
+      std::string packet;
+      try {
+        if (xmp->empty() || Exiv2::XmpParser::encode(packet, *xmp) != 0) packet.clear();
+      } catch (const std::exception&) {
+        packet.clear();
+      }
+      result.xmp = packet;
+    }
+  }
+  return result;
+}
+
+PictureMetadata OnlyWhatShows(const PictureMetadata& metadata) {
+  PictureMetadata result;
+  result.icc = metadata.icc;
+  if (metadata.exif.empty()) return result;
+  const auto exif = ParsedExif(metadata.exif);
+  if (!exif) return result;
+  const int orientation = OrientationOf(exif->first);
+  if (orientation <= 1) return result;
+  Exiv2::ExifData kept;
+  kept["Exif.Image.Orientation"] = static_cast<uint16_t>(orientation);
+  try {
+    result.exif = Encode(kept, exif->second);
+  } catch (const std::exception&) {
+  }
+  return result;
 }
 
 PictureMetadata ReadMetadataWithExiv2(const std::string& path) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imaging/orientation.h"
@@ -62,6 +63,23 @@ std::string PhotoExifOfRaw(const std::string& exif);
 // and camera data kept. A block that cannot be rewritten is returned as it
 // is.
 std::string UpdatedExif(const std::string& exif, PixelTransform applied, int width, int height);
+
+// The value of one tag of an EXIF block as text (exiv2's key, such as
+// "Exif.Image.Model"), trimmed of trailing blanks and NULs; empty when the
+// block lacks it or does not parse.
+std::string ExifValue(const std::string& exif, std::string_view key);
+
+// Whether the EXIF or the XMP holds a GPS position (any GPS tag).
+bool HasGps(const PictureMetadata& metadata);
+
+// The metadata without any GPS tag: the EXIF's GPS directory and the XMP's
+// exif:GPS properties go. A block that does not parse goes whole, since it
+// cannot be shown to hold none; blocks without GPS stay byte for byte.
+PictureMetadata WithoutGps(const PictureMetadata& metadata);
+
+// Only what the picture needs to show right: the colour profile, and an
+// EXIF block holding the orientation alone when it is not upright (1).
+PictureMetadata OnlyWhatShows(const PictureMetadata& metadata);
 
 // A raw EXIF payload of the kind stored in files (with or without a header
 // such as "Exif\0\0" or a 4-byte offset before the TIFF structure) brought

@@ -142,7 +142,9 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
   } toggles[] = {
       {"btnProportional", BoxIcon::Proportional, 1, QT_TRANSLATE_NOOP("Boxes", "Keep proportions"),
        true},
-      {"btnAutoCrop", BoxIcon::AutoCrop, 22, QT_TRANSLATE_NOOP("Boxes", "Auto crop"), false}};
+      {"btnAutoCrop", BoxIcon::AutoCrop, 19, QT_TRANSLATE_NOOP("Boxes", "Auto crop"), false},
+      {"btnOnlyShrink", BoxIcon::OnlyShrink, 37,
+       QT_TRANSLATE_NOOP("Boxes", "Do not enlarge smaller pictures"), true}};
   for (const auto& t : toggles) {
     auto* button = new QToolButton;
     button->setObjectName(Name(t.name, suffix));
@@ -152,7 +154,7 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
     button->setIcon(QIcon(PaintBoxIcon(t.icon, 20, 20)));
     button->setIconSize(QSize(16, 16));
     button->setToolTip(BoxText(t.hint));
-    box.Place(button, t.x, 20, 20, 20);
+    box.Place(button, t.x, 20, 18, 20);
   }
 
   auto* preset = new ClickLabel;
@@ -168,7 +170,7 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
   // bar would have its lower part and underline covered by the bar. Such a
   // caption starts higher instead.
   const int presetHeight = std::max(12, QFontMetrics(font).height());
-  box.Place(preset, 45, std::min(24, kResizeBarTop - presetHeight), preset->sizeHint().width(),
+  box.Place(preset, 57, std::min(24, kResizeBarTop - presetHeight), preset->sizeHint().width(),
             presetHeight);
   if (const auto handler = handlers.presetClick)
     QObject::connect(preset, &ClickLabel::clicked, preset, [handler, preset] { handler(preset); });

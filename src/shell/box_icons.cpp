@@ -184,6 +184,17 @@ QPixmap PaintBoxIcon(BoxIcon icon, int width, int height) {
       p.drawLine(QPointF(2, 6), QPointF(14, 6));
       p.drawLine(QPointF(14, 6), QPointF(14, 18));
       break;
+    case BoxIcon::OnlyShrink:
+      // A picture inside a larger frame, an arrow pointing inward: never larger.
+      p.setPen(QPen(kInk, 1, Qt::DotLine));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(2.5, 2.5, 15, 15));
+      p.setPen(QPen(kInk, 1.5));
+      p.drawRect(QRectF(9, 9, 7, 7));
+      p.drawLine(QPointF(3, 3), QPointF(8, 8));
+      p.drawLine(QPointF(8, 8), QPointF(8, 4.5));
+      p.drawLine(QPointF(8, 8), QPointF(4.5, 8));
+      break;
     case BoxIcon::Settings:
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(110, 110, 110));

@@ -25,6 +25,7 @@ enum class BoxIcon {
   CustomBox,
   Proportional,
   AutoCrop,
+  OnlyShrink,
   Settings,
   Error,
   Program,

@@ -59,6 +59,8 @@ void ShowResizeValues(TPicBoxWindow& box) {
     b->setChecked(p.ImageProcs.GetBool("Resize", ResizeParams::KeepRatio.key, false));
   if (auto* b = Control<QAbstractButton>(box, "btnAutoCrop"))
     b->setChecked(p.ImageProcs.GetBool("Resize", ResizeParams::AutoCrop.key, false));
+  if (auto* b = Control<QAbstractButton>(box, "btnOnlyShrink"))
+    b->setChecked(ResizeParams::OnlyShrink.NewOrStoredBool(p.ImageProcs.Find("Resize")->Params));
 }
 
 void ShowBCValues(TPicBoxWindow& box) {
@@ -92,9 +94,10 @@ void StoreResizeValues(TPicBoxWindow& box) {
   auto* h = Control<QSpinBox>(box, "txtResizeHeight");
   auto* keep = Control<QAbstractButton>(box, "btnProportional");
   auto* crop = Control<QAbstractButton>(box, "btnAutoCrop");
+  auto* shrink = Control<QAbstractButton>(box, "btnOnlyShrink");
   Store(box, [&](TProcessor& p) {
     p.SetResize(w ? w->value() : 1, h ? h->value() : 1, keep && keep->isChecked(),
-                crop && crop->isChecked());
+                crop && crop->isChecked(), shrink && shrink->isChecked());
   });
 }
 

@@ -98,7 +98,7 @@ TEST(CliApply, RunsOneEffectAndWritesTheOutputFormat) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "width=2\nheight=4\nformat=png\nalpha=no\nexif_bytes=0\nicc=none\norientation=none\n"
-            "xmp_bytes=0\niptc_bytes=0\n");
+            "xmp_bytes=0\niptc_bytes=0\ngps=no\n");
 }
 
 // The metadata facts, as independent tools read them from the same files
@@ -110,9 +110,13 @@ TEST(CliInfo, ReportsProfileOrientationAndMetadataSizes) {
     const char* facts;
   } rows[] = {
       {"jpeg/Reagan.jpg",
-       "exif_bytes=5716\nicc=Adobe RGB (1998)\norientation=1\nxmp_bytes=5256\niptc_bytes=929\n"},
+       "exif_bytes=5716\nicc=Adobe RGB (1998)\norientation=1\nxmp_bytes=5256\niptc_bytes=929\n"
+       "gps=yes\n"},
       {"jpeg/exiv2-nikon-d70.jpg",
-       "exif_bytes=39380\nicc=none\norientation=6\nxmp_bytes=0\niptc_bytes=0\n"},
+       "exif_bytes=39380\nicc=none\norientation=6\nxmp_bytes=0\niptc_bytes=0\ngps=no\n"},
+      // exiftool: GPSLatitude and GPSLongitude in the EXIF and the XMP.
+      {"jpeg/camera_gps.jpg", "orientation=6\n"},
+      {"jpeg/camera_gps.jpg", "gps=yes\n"},
       {"webp/cwebp_photo_exif.webp",
        "exif_bytes=15162\nicc=none\norientation=6\nxmp_bytes=0\niptc_bytes=0\n"},
       // The reader applied the file's own rotation: the tag says so.
@@ -212,7 +216,7 @@ TEST(CliApply, DoubleDashEndsTheOptions) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "width=2\nheight=4\nformat=png\nalpha=no\nexif_bytes=0\nicc=none\norientation=none\n"
-            "xmp_bytes=0\niptc_bytes=0\n");
+            "xmp_bytes=0\niptc_bytes=0\ngps=no\n");
 }
 
 TEST(CliApply, FailuresGiveTheMessageAndStatusOne) {

@@ -87,6 +87,9 @@ class TestProcessorEditor : public QObject {
   void pairedSlidersAndTenths();
   void resizePresetFillsSizes();
   void generalPageRoundTrip();
+  void onlyShrinkIsOnForNewProceduresOnly();
+  void privacySwitchesRoundTrip();
+  void renameShowsTheFirstSamplesName();
   void outputFolderChecks_data();
   void outputFolderChecks();
   void renamePatterns_data();
@@ -101,6 +104,7 @@ class TestProcessorEditor : public QObject {
   void configureOpensTheFormatsPage_data();
   void configureOpensTheFormatsPage();
   void formatDialogCancelWritesNothing();
+  void targetSizeBesideTheQuality();
 };
 
 void TestProcessorEditor::newProcessorWritesKeysInTableOrder() {
@@ -123,7 +127,7 @@ void TestProcessorEditor::newProcessorWritesKeysInTableOrder() {
   QVERIFY(text.contains("[PRM_Rotate]\nHFlip=False\nVFlip=False\nRotate=False\nAngle=0\n"));
   QVERIFY(
       text.contains("[PRM_Resize]\nWidth=1024\nHeight=768\nFilter=5\nKeepRatio=True\n"
-                    "AutoCrop=False\n"));
+                    "AutoCrop=False\nFastDownscale=False\nOnlyShrink=True\n"));
   QVERIFY(text.contains("[PRM_Color]\nRed=0\nGreen=0\nBlue=0\nGamma=10\n"));
   QVERIFY(
       text.contains("[PRM_Canvas]\nRelative=True\nWidth=0\nHeight=0\nUnit=Pixel\n"
@@ -419,6 +423,71 @@ void TestProcessorEditor::generalPageRoundTrip() {
   QCOMPARE(second->Processor->OutFolder, dir.path().toStdString());
 }
 
+void TestProcessorEditor::onlyShrinkIsOnForNewProceduresOnly() {
+  // A stored Resize procedure without the key: enlarging as it always did.
+  TProcessor stored;
+  stored.Description = "resize";
+  stored.SetResize(800, 600, true, false);
+  auto editor = OpenEditor(stored);
+  auto* onlyShrink = Child<QCheckBox>(editor.get(), "cbOnlyShrink");
+  QVERIFY(!onlyShrink->isChecked());
+  editor->btnOKClick();
+  QCOMPARE(Key(*editor->Processor, "Resize", "OnlyShrink"), std::string("<absent>"));
+  // Checked, it is stored; cleared again, it stays stored as False.
+  auto second = OpenEditor(stored);
+  Child<QCheckBox>(second.get(), "cbOnlyShrink")->setChecked(true);
+  second->btnOKClick();
+  QCOMPARE(Key(*second->Processor, "Resize", "OnlyShrink"), std::string("True"));
+  auto third = OpenEditor(*second->Processor);
+  QVERIFY(Child<QCheckBox>(third.get(), "cbOnlyShrink")->isChecked());
+  Child<QCheckBox>(third.get(), "cbOnlyShrink")->setChecked(false);
+  third->btnOKClick();
+  QCOMPARE(Key(*third->Processor, "Resize", "OnlyShrink"), std::string("False"));
+  // A new procedure starts with it on.
+  auto fresh = OpenEditor(TProcessor());
+  QVERIFY(Child<QCheckBox>(fresh.get(), "cbOnlyShrink")->isChecked());
+}
+
+void TestProcessorEditor::privacySwitchesRoundTrip() {
+  TProcessor p;
+  p.Description = "privacy";
+  auto editor = OpenEditor(p);
+  QVERIFY(!editor->cbStripGPS->isChecked());
+  QVERIFY(!editor->cbStripMetadata->isChecked());
+  editor->cbStripGPS->setChecked(true);
+  editor->btnOKClick();
+  QVERIFY(editor->Processor->StripGPS);
+  QVERIFY(!editor->Processor->StripMetadata);
+  auto second = OpenEditor(*editor->Processor);
+  QVERIFY(second->cbStripGPS->isChecked());
+  second->cbStripMetadata->setChecked(true);
+  // Everything goes, the GPS position too: its own box has nothing to add.
+  QVERIFY(!second->cbStripGPS->isEnabled());
+  second->btnOKClick();
+  QVERIFY(second->Processor->StripMetadata);
+}
+
+void TestProcessorEditor::renameShowsTheFirstSamplesName() {
+  QTemporaryDir dir;
+  const QString sample = dir.filePath(QStringLiteral("holiday.jpg"));
+  QVERIFY(QFile::copy(QStringLiteral(PICTAVO_SOURCE_DIR "/tests/data/imaging/jpeg/camera_gps.jpg"),
+                      sample));
+  TProcessor p;
+  p.Description = "names";
+  p.SaveFormat = 5;
+  auto editor = OpenEditor(p);
+  QVERIFY(editor->lblRenameSample->text().isEmpty());  // no sample yet
+  editor->SetPreviewFiles({sample});
+  QCOMPARE(editor->lblRenameSample->text(), QStringLiteral("First sample: holiday.png"));
+  editor->cbRename->setChecked(true);
+  editor->txtRename->setText(QStringLiteral("/Ty-/Tm-/Td_/M_/c3_/F"));
+  QCOMPARE(editor->lblRenameSample->text(),
+           QStringLiteral("First sample: 2019-07-14_Camera X_100_001_holiday.png"));
+  editor->cbbOutFormat->setCurrentIndex(0);
+  QCOMPARE(editor->lblRenameSample->text(),
+           QStringLiteral("First sample: 2019-07-14_Camera X_100_001_holiday.jpg"));
+}
+
 void TestProcessorEditor::outputFolderChecks_data() {
   QTest::addColumn<bool>("specific");
   QTest::addColumn<QString>("folder");
@@ -465,6 +534,12 @@ void TestProcessorEditor::renamePatterns_data() {
   QTest::newRow("lone slash") << QStringLiteral("a/") << false;
   // "/" followed by "/F": the removal of "/F" leaves the first slash.
   QTest::newRow("slash before identifier") << QStringLiteral("//F") << false;
+  QTest::newRow("date taken, number and camera")
+      << QStringLiteral("/Ty/Tm/Td/Th/Tn/Ts_/c_/c3_/M") << true;
+  QTest::newRow("date taken without its letter") << QStringLiteral("/T") << false;
+  QTest::newRow("date taken with another letter") << QStringLiteral("/Tx") << false;
+  // "/T" then "/y": the year of the file leaves "/T" behind.
+  QTest::newRow("slash T before an identifier") << QStringLiteral("/T/y") << false;
 }
 
 void TestProcessorEditor::renamePatterns() {
@@ -481,8 +556,9 @@ void TestProcessorEditor::renamePatterns() {
   editor->btnOKClick();
   QCOMPARE(editor->result() == QDialog::Accepted, known);
   if (!known) {
-    QCOMPARE(watcher.Text(), QStringLiteral("Unrecognized identifier found.\r\nAllowed "
-                                            "identifiers are /F /W /H /d /m /y /h /n /s"));
+    QCOMPARE(watcher.Text(),
+             QStringLiteral("Unrecognized identifier found.\r\nAllowed identifiers are /F /W /H "
+                            "/d /m /y /h /n /s /Ty /Tm /Td /Th /Tn /Ts /c /M"));
     QCOMPARE(editor->PageControl1->currentWidget(), editor->TabSheet1);
   }
 }
@@ -707,6 +783,41 @@ void TestProcessorEditor::formatDialogCancelWritesNothing() {
   dialog.tbJPEGQuality->setValue(20);
   dialog.reject();
   QVERIFY(p.JPEGSettings.Items.empty());
+}
+
+void TestProcessorEditor::targetSizeBesideTheQuality() {
+  const struct {
+    const char* box;
+    TEffParams TProcessor::*bag;
+  } rows[] = {{"seJPEGTargetKB", &TProcessor::JPEGSettings},
+              {"seWebPTargetKB", &TProcessor::WebPSettings},
+              {"seAVIFTargetKB", &TProcessor::AVIFSettings}};
+  for (const auto& row : rows) {
+    // Left at no limit, a file without the key stays without it.
+    TProcessor p;
+    TfmConfigFormat dialog;
+    dialog.Processor = &p;
+    dialog.show();
+    auto* box = Child<QSpinBox>(&dialog, row.box);
+    QCOMPARE(box->value(), 0);
+    dialog.Button1Click();
+    QCOMPARE((p.*row.bag).GetStr("TargetKB", "<absent>"), std::string("<absent>"));
+    QVERIFY(!(p.*row.bag).Items.empty());  // the other keys were written
+    // A size is stored, read back, and 0 again is stored as 0.
+    TfmConfigFormat second;
+    second.Processor = &p;
+    second.show();
+    Child<QSpinBox>(&second, row.box)->setValue(300);
+    second.Button1Click();
+    QCOMPARE((p.*row.bag).GetStr("TargetKB", ""), std::string("300"));
+    TfmConfigFormat third;
+    third.Processor = &p;
+    third.show();
+    QCOMPARE(Child<QSpinBox>(&third, row.box)->value(), 300);
+    Child<QSpinBox>(&third, row.box)->setValue(0);
+    third.Button1Click();
+    QCOMPARE((p.*row.bag).GetStr("TargetKB", ""), std::string("0"));
+  }
 }
 
 QTEST_MAIN(TestProcessorEditor)

@@ -109,6 +109,13 @@ TEST(ResizeWhileReading, GivesTheEffectsPictureInEveryMode) {
       {{"KeepRatio", "True"}, {"AutoCrop", "True"}, {"Width", "33"}, {"Height", "33"}},
       {{"KeepRatio", "True"}, {"AutoCrop", "True"}, {"Width", "90"}, {"Height", "13"}},
       {{"KeepRatio", "True"}, {"AutoCrop", "True"}, {"Width", "250"}, {"Height", "251"}},
+      {{"OnlyShrink", "True"}, {"KeepRatio", "True"}, {"Width", "300"}, {"Height", "300"}},
+      {{"OnlyShrink", "True"},
+       {"KeepRatio", "True"},
+       {"AutoCrop", "True"},
+       {"Width", "90"},
+       {"Height", "300"}},
+      {{"OnlyShrink", "True"}, {"KeepRatio", "False"}, {"Width", "30"}, {"Height", "300"}},
   };
   ThreadLimit one(1);
   for (const auto& [w, h] : {std::pair{123, 77}, std::pair{64, 101}}) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -591,6 +592,102 @@ TEST(ResizeEffect, EmptyPictureIsLeftAlone) {
   GetEffectProc("Resize")(view, Bag({{"Width", "80"}, {"Height", "60"}, {"KeepRatio", "True"}}));
   EXPECT_TRUE(view.image.Empty());
 }
+
+// "OnlyShrink": absent or False is the plain effect; True never enlarges.
+struct OnlyShrinkCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> keys;  // on a 300 x 200 noise picture
+  int wantWidth, wantHeight;                              // with OnlyShrink True
+  // With OnlyShrink True: the picture's own pixels (cut to the box when
+  // filling one), the picture resampled to that size, or the same as
+  // without the key.
+  enum { Untouched, Resampled, Plain } want;
+};
+
+class OnlyShrink : public ::testing::TestWithParam<OnlyShrinkCase> {};
+
+TEST_P(OnlyShrink, NeverEnlargesAndAbsentIsThePlainEffect) {
+  const OnlyShrinkCase& c = GetParam();
+  const Image source = Noise(300, 200, 3);
+  auto run = [&](const char* onlyShrink) {
+    auto keys = c.keys;
+    keys.emplace_back("Filter", "4");  // B-spline softens even at the same size
+    if (onlyShrink) keys.emplace_back("OnlyShrink", onlyShrink);
+    ImageView view;
+    view.image = source;
+    ResizeEffect(view, Bag(keys));
+    return view.image;
+  };
+  const Image plain = run(nullptr);
+  EXPECT_EQ(run("False"), plain);
+  EXPECT_EQ(run("false"), plain);
+  const Image shrunk = run("True");
+  ASSERT_EQ(shrunk.Width(), c.wantWidth);
+  ASSERT_EQ(shrunk.Height(), c.wantHeight);
+  if (c.want == OnlyShrinkCase::Plain) {
+    EXPECT_EQ(shrunk, plain);
+    return;
+  }
+  if (c.want == OnlyShrinkCase::Resampled) {
+    Image resampled = source;
+    Resample(resampled, c.wantWidth, c.wantHeight, 4);
+    EXPECT_EQ(shrunk, resampled);
+    return;
+  }
+  // The centred cut of the source, unresampled.
+  const int x0 = (300 - c.wantWidth) / 2, y0 = (200 - c.wantHeight) / 2;
+  for (int y = 0; y < c.wantHeight; ++y)
+    ASSERT_EQ(0, std::memcmp(shrunk.Pixel(0, y), source.Pixel(x0, y0 + y), 3 * c.wantWidth)) << y;
+  EXPECT_NE(shrunk, plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resize, OnlyShrink,
+    ::testing::Values(
+        OnlyShrinkCase{"FitLargerBoxKeepsThePicture",
+                       {{"Width", "800"}, {"Height", "600"}, {"KeepRatio", "True"}},
+                       300,
+                       200,
+                       OnlyShrinkCase::Untouched},
+        OnlyShrinkCase{"FitSmallerBoxShrinksAsBefore",
+                       {{"Width", "100"}, {"Height", "100"}, {"KeepRatio", "True"}},
+                       100,
+                       67,
+                       OnlyShrinkCase::Plain},
+        OnlyShrinkCase{"FitToTheSameSizeDoesNotSoften",
+                       {{"Width", "80"}, {"Height", "0"}, {"KeepRatio", "True"}},
+                       300,
+                       200,
+                       OnlyShrinkCase::Untouched},
+        OnlyShrinkCase{"ExactLargerKeepsThePicture",
+                       {{"Width", "400"}, {"Height", "300"}},
+                       300,
+                       200,
+                       OnlyShrinkCase::Untouched},
+        OnlyShrinkCase{"ExactShrinksOnlyTheSideAskedSmaller",
+                       {{"Width", "400"}, {"Height", "100"}},
+                       300,
+                       100,
+                       OnlyShrinkCase::Resampled},
+        OnlyShrinkCase{
+            "FillThatWouldEnlargeOnlyCutsTheOverflow",
+            {{"Width", "400"}, {"Height", "100"}, {"KeepRatio", "True"}, {"AutoCrop", "True"}},
+            300,
+            100,
+            OnlyShrinkCase::Untouched},
+        OnlyShrinkCase{
+            "FillInsideTheBoxKeepsThePicture",
+            {{"Width", "400"}, {"Height", "300"}, {"KeepRatio", "True"}, {"AutoCrop", "True"}},
+            300,
+            200,
+            OnlyShrinkCase::Untouched},
+        OnlyShrinkCase{
+            "FillSmallerBoxShrinksAsBefore",
+            {{"Width", "100"}, {"Height", "100"}, {"KeepRatio", "True"}, {"AutoCrop", "True"}},
+            100,
+            100,
+            OnlyShrinkCase::Plain}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pictavo

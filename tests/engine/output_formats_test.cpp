@@ -122,6 +122,27 @@ TEST(SaveParams, WebpAvifAndJpegXlSettings) {
   }
 }
 
+TEST(SaveParams, TargetKBOfEachQualityFormat) {
+  struct Case {
+    TEffParams TProcessor::*bag;
+    const char* ext;
+  } cases[] = {{&TProcessor::JPEGSettings, ".jpg"},
+               {&TProcessor::WebPSettings, ".webp"},
+               {&TProcessor::AVIFSettings, ".avif"}};
+  for (const Case& c : cases) {
+    TProcessor p;
+    EXPECT_EQ(ParamsFor(p, c.ext).targetKB, 0) << c.ext;  // absent: no limit
+    (p.*c.bag).SetStr("TargetKB", "300");
+    EXPECT_EQ(ParamsFor(p, c.ext).targetKB, 300) << c.ext;
+    (p.*c.bag).SetStr("TargetKB", "small");
+    EXPECT_EQ(ParamsFor(p, c.ext).targetKB, 0) << c.ext;
+  }
+  // Formats without a quality to search ignore a stray key.
+  TProcessor p;
+  p.PNGSettings.SetStr("TargetKB", "300");
+  EXPECT_EQ(ParamsFor(p, ".png").targetKB, 0);
+}
+
 TEST(SaveParams, OnlyExactLowerCaseExtensions) {
   TProcessor p;
   p.JPEGSettings.SetInt("Quality", 50);

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "../support/temp_dir.h"
 #include "engine/processor.h"
+#include "engine_fixtures.h"
 #include "platform/error.h"
 #include "platform/file_times.h"
 
@@ -58,10 +60,8 @@ TEST(SplitFolderPath, EmptyOrBadLevelIsInvalid) {
   }
 }
 
-TEST(ExpandRenamePattern, ReplacesNameAndDateIdentifiers) {
-  testing::TempDir dir;
-  const std::string file = dir.File("photo.jpg");
-  testing::WriteFile(file, "x");
+// Dates the file 31 January 2006, 09:05:07 local time.
+void SetJanuary31(const std::string& file) {
   std::tm when{};
   when.tm_year = 2006 - 1900;
   when.tm_mon = 0;
@@ -71,6 +71,13 @@ TEST(ExpandRenamePattern, ReplacesNameAndDateIdentifiers) {
   when.tm_sec = 7;
   when.tm_isdst = -1;
   SetFileDateTime(file, FileDateTime{int64_t{std::mktime(&when)} * 1000000000});
+}
+
+TEST(ExpandRenamePattern, ReplacesNameAndDateIdentifiers) {
+  testing::TempDir dir;
+  const std::string file = dir.File("photo.jpg");
+  testing::WriteFile(file, "x");
+  SetJanuary31(file);
 
   struct Case {
     const char* pattern;
@@ -87,6 +94,41 @@ TEST(ExpandRenamePattern, ReplacesNameAndDateIdentifiers) {
   for (const Case& c : cases) {
     processor.RenFilename = c.pattern;
     EXPECT_EQ(processor.ExpandRenamePattern(file), c.expanded) << c.pattern;
+  }
+}
+
+TEST(ExpandRenamePattern, DateTakenRunningNumberAndCamera) {
+  testing::TempDir dir;
+  // A photo taken 2019-07-14 10:20:30 with the camera "Camera X/100", and a
+  // picture without EXIF; both files dated 2006-01-31 09:05:07.
+  const std::string photo = dir.File("photo.jpg"), plain = dir.File("plain.png");
+  std::filesystem::copy_file(std::string(PICTAVO_TESTDATA) + "/imaging/jpeg/camera_gps.jpg", photo);
+  testing::WritePicture(plain);
+  for (const std::string& file : {photo, plain}) SetJanuary31(file);
+
+  struct Case {
+    const char* pattern;
+    int number;
+    const char* photo;
+    const char* plain;
+  } cases[] = {
+      {"/F_/Ty/Tm/Td", 1, "photo_20190714", "plain_20060131"},
+      {"/Th/Tn/Ts", 1, "102030", "090507"},
+      {"/y-/Ty", 1, "2006-2019", "2006-2006"},
+      {"/M_/F", 1, "Camera X_100_photo", "_plain"},  // "/" in a model becomes "_"
+      {"/c", 7, "7", "7"},
+      {"/F_/c3", 7, "photo_007", "plain_007"},
+      {"/c1/c4", 12345, "1234512345", "1234512345"},
+      {"/c0", 7, "70", "70"},          // widths run from 1 to 9
+      {"/Tx/T", 1, "/Tx/T", "/Tx/T"},  // not identifiers: as typed
+      {"/H/W/h/m", 1, "/H/W0901", "/H/W0901"},
+  };
+  TProcessor processor;
+  for (const Case& c : cases) {
+    processor.RenFilename = c.pattern;
+    processor.RunNumber = c.number;
+    EXPECT_EQ(processor.ExpandRenamePattern(photo), c.photo) << c.pattern;
+    EXPECT_EQ(processor.ExpandRenamePattern(plain), c.plain) << c.pattern;
   }
 }
 

@@ -151,6 +151,24 @@ TEST_F(ProcessorThreadTest, BarCountsFilesAndHidesAtTheEnd) {
   for (const std::string& f : files) EXPECT_TRUE(Exists(Output(f)));
 }
 
+TEST_F(ProcessorThreadTest, RenamingNumbersTheFilesInTheirOrder) {
+  const auto files = Pictures(3);
+  WritePicture(files[2], 6, 2);  // told apart by its size
+  auto processor = Rotator();
+  processor->Rename = true;
+  processor->RenFilename = "pic_/c2";
+  RunOptions options;
+  options.jobs = 2;
+  TProcessorThread::Start("", {files[2], files[0], files[1]}, std::move(processor), barState,
+                          errorsState, host, nullptr, options);
+  host.Finish();
+  EXPECT_TRUE(errors.lines.empty());
+  for (const char* name : {"pic_01.png", "pic_02.png", "pic_03.png"})
+    EXPECT_TRUE(Exists(dir.File(std::string("out/") + name))) << name;
+  // The first file given is number 1, whichever worker took it.
+  EXPECT_EQ(LoadImageFile(dir.File("out/pic_01.png")).Height(), 6);
+}
+
 TEST_F(ProcessorThreadTest, SecondRunSharesTheBar) {
   const auto first = Pictures(3, "a");
   const auto second = Pictures(2, "b");

@@ -15,6 +15,7 @@
 
 #include "gui_support.h"
 #include "platform/ini_file.h"
+#include "shell/box_kinds.h"
 #include "shell/main_window.h"
 #include "shell/pic_box_window.h"
 #include "shell/settings.h"
@@ -62,6 +63,8 @@ class TstValues : public QObject {
     QCOMPARE(Spin("txtResizeHeight")->value(), 9999);
     QVERIFY(Toggle("btnProportional")->isChecked());
     QVERIFY(!Toggle("btnAutoCrop")->isChecked());
+    // A file that predates "OnlyShrink" enlarges as it always did.
+    QVERIFY(!Toggle("btnOnlyShrink")->isChecked());
     QCOMPARE(Label(bc_, "lblBrightness")->text(), QStringLiteral("-12"));
     QCOMPARE(Label(bc_, "lblContrast")->text(), QStringLiteral("40"));
     // The buttons step; typed sizes are taken (beyond the letter, which
@@ -234,6 +237,22 @@ class TstValues : public QObject {
     QCOMPARE(resize.ReadString("PRM_Resize", "Width", ""), std::string("640"));
     QCOMPARE(resize.ReadString("PRM_Resize", "Height", ""), std::string("9999"));
     QCOMPARE(resize.ReadString("PRM_Resize", "KeepRatio", ""), std::string("True"));
+    QVERIFY(!resize.ValueExists("PRM_Resize", "OnlyShrink"));  // off, and not there before
+  }
+
+  void onlyShrinkGoesBetweenTheBoxAndItsFile() {
+    Toggle("btnOnlyShrink")->setChecked(true);
+    StoreResizeValues(*resize_);
+    IniFile file(SettingsFolder() + "box1.dat");
+    QCOMPARE(file.ReadString("PRM_Resize", "OnlyShrink", ""), std::string("True"));
+    Toggle("btnOnlyShrink")->setChecked(false);
+    ShowResizeValues(*resize_);
+    QVERIFY(Toggle("btnOnlyShrink")->isChecked());
+    QCOMPARE(Toggle("btnOnlyShrink")->toolTip(), QStringLiteral("不放大较小的图片"));
+    // A new Resize box, whose file holds no Resize values yet, starts with it on.
+    WriteText(QString::fromStdString(SettingsFolder() + "box1.dat"), "[General]\nDescription=\n");
+    ShowResizeValues(*resize_);
+    QVERIFY(Toggle("btnOnlyShrink")->isChecked());
   }
 
  private:

@@ -38,7 +38,7 @@ TEST(RealFiles, EveryPictureIsRead) {
       }
     }
   }
-  EXPECT_EQ(read, 93);  // every file of the four folders but one
+  EXPECT_EQ(read, 94);  // every file of the four folders but one
 }
 
 }  // namespace
