@@ -246,6 +246,10 @@ brightness and contrast</source>
         <source>Brightness/Contrast</source>
         <translation>亮度和对比度</translation>
     </message>
+    <message>
+        <source>Do not enlarge smaller pictures</source>
+        <translation>不放大较小的图片</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -294,10 +298,6 @@ With files, the running Pictavo (started if needed) comes into view and asks wit
     <message>
         <source>--box needs files to process.</source>
         <translation>--box 需要要处理的文件。</translation>
-    </message>
-    <message>
-        <source>Do not enlarge smaller pictures</source>
-        <translation>不放大较小的图片</translation>
     </message>
 </context>
 <context>
