@@ -161,7 +161,10 @@ ResizeTarget ResizeResampledSize(int width, int height, const TEffParams& params
 void ResizeReducedPicture(ImageView& view, int fullWidth, int fullHeight,
                           const TEffParams& params) {
   const ResizeSteps steps = PlanResize(fullWidth, fullHeight, params);
-  Resample(view.image, steps.width, steps.height, steps.filter);
+  // Kept at its size ("OnlyShrink"): only a picture read reduced still needs
+  // bringing to it.
+  if (steps.resample || view.image.Width() != steps.width || view.image.Height() != steps.height)
+    Resample(view.image, steps.width, steps.height, steps.filter);
   CropAfterResize(view, steps);
 }
 
