@@ -253,7 +253,7 @@ TEST(TextFit, CountsTheLinesLeftOutAndGivesTheBoxThatHoldsThemAll) {
   EXPECT_EQ(fitted.cutLines, 0);
   EXPECT_EQ(fitted.width, cut.width);
   EXPECT_EQ(fitted.height, cut.height);
-  const TextFont twice(FontFile{kFont, 0}, -37, 2);
+  const TextFont twice(FontFile{kFont, 0, {}}, -37, 2);
   EXPECT_GE(2 * (cut.height - 2), 2 * (twice.Ascent() + twice.Descent()));
   // One pixel narrower wraps the longer paragraph.
   object.box = Rect{0, 0, cut.width - 1, cut.height};
