@@ -43,7 +43,7 @@ std::string ConfigHome() {
 namespace {
 
 // An XDG base folder: the variable when it holds an absolute path (the
-// specification says to ignore a relative one), else `fallback` under home.
+// XDG base directory rules ignore a relative one), else `fallback` under home.
 std::string XdgHome(const char* variable, const char* fallback) {
   const std::string value = Env(variable);
   if (!value.empty() && value[0] == '/') return WithSlash(value);

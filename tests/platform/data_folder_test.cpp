@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FolderCase{"Defaults", "", "", "", "/home/u/.cache/pictavo/",
                                  "/home/u/.local/state/pictavo/"},
                       FolderCase{"XdgFolders", "", "/c", "/s/", "/c/pictavo/", "/s/pictavo/"},
-                      // The base directory specification: a relative path is ignored.
+                      // XDG base directory rules: a relative path is ignored.
                       FolderCase{"RelativeXdgIgnored", "", "rel", "rel", "/home/u/.cache/pictavo/",
                                  "/home/u/.local/state/pictavo/"},
                       FolderCase{"PictavoHomeHoldsAll", "/p", "/c", "/s", "/p/Temp/", "/p/"}),
