@@ -233,7 +233,7 @@ void TProcessor::ProcessFile(const std::string& fileName) {
     if (folder.back() != '/') folder += '/';
     if (!FolderExists(folder)) throw Error("Folder " + folder + " doesn't exist");
     if (Outputs.FirstVisit(folder)) RemoveStaleTempFiles(folder);
-    Outcome.output = folder + outName + ext;
+    Outcome.output = folder + outName;
     // A name that the picture's size completes is known only after decoding.
     const bool sizeInName = Rename && (outName.find("/W") != std::string::npos ||
                                        outName.find("/H") != std::string::npos);
