@@ -2,6 +2,7 @@
 // Drops on the adjustment and custom boxes: values stored before the run,
 // the run's bar and error list, the shared-bar and cancel protocol with
 // real runs, the error markers and the error window, and the Qt host.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -64,6 +65,10 @@ class TstDispatch : public QObject {
     bar_ = qobject_cast<ThinProgressBar*>(FindBoxControl(resize_, QStringLiteral("ProgResize")));
     errors_ = qobject_cast<ErrorList*>(FindBoxControl(resize_, QStringLiteral("lsterrresize")));
     QVERIFY(bar_ && errors_);
+    // A new box never enlarges; these runs blow 4x2 pictures up to 8x6.
+    if (auto* shrink = qobject_cast<QAbstractButton*>(
+            FindBoxControl(resize_, QStringLiteral("btnOnlyShrink"))))
+      shrink->setChecked(false);
     SetSize(8, 6);
   }
 
