@@ -23,9 +23,9 @@ if [ -n "$stray" ]; then
   exit 1
 fi
 
-# The headers of FreeType and fontconfig hold no machine-dependent parts.
+# The headers of FreeType, fontconfig and HarfBuzz hold no machine-dependent parts.
 flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror -Isrc
-  $(pkg-config --cflags-only-I freetype2 fontconfig))
+  $(pkg-config --cflags-only-I freetype2 fontconfig harfbuzz))
 export cxx
 check() {  # file: a header is checked through a unit that includes it
   local f=$1
