@@ -28,7 +28,7 @@
         <translation>自动裁剪</translation>
     </message>
     <message>
-        <source>Preset sizes</source>
+        <source>Presets</source>
         <translation>预置尺寸</translation>
     </message>
     <message>

@@ -159,7 +159,7 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
 
   auto* preset = new ClickLabel;
   preset->setObjectName(Name("lblSizePreset", suffix));
-  preset->setText(QCoreApplication::translate("Boxes", "Preset sizes"));
+  preset->setText(QCoreApplication::translate("Boxes", "Presets"));
   QFont font = preset->font();
   font.setUnderline(true);
   preset->setFont(font);
@@ -170,6 +170,8 @@ void BuildResizeFace(TPicBoxWindow& box, const QString& suffix, const FaceHandle
   // bar would have its lower part and underline covered by the bar. Such a
   // caption starts higher instead.
   const int presetHeight = std::max(12, QFontMetrics(font).height());
+  // Beside three toggles the English caption is one word: two would run
+  // into the error marker.
   box.Place(preset, 57, std::min(24, kResizeBarTop - presetHeight), preset->sizeHint().width(),
             presetHeight);
   if (const auto handler = handlers.presetClick)

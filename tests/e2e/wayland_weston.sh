@@ -17,7 +17,9 @@ need_tools weston Xwayland Xvfb pcmanfm-qt xdotool xwininfo dbus-daemon /usr/bin
   /usr/bin/identify
 e2e_setup pictavo-e2e-wayland pics out
 use_data_folder
-make_box_data "$WORK/data" ''
+# Near the top-left corner, away from the screen's edges: a strip at an edge
+# slides in and out, which weston's window manager does not follow.
+make_box_data "$WORK/data" 'Left=20\nTop=20\n'
 write_resize_box "$WORK/data/Settings/box1.dat" "$WORK/out" 32 24
 /usr/bin/convert -size 64x48 'xc:rgb(255,0,0)' "$WORK/pics/1red.png"
 unset QT_QPA_PLATFORM DISPLAY
@@ -83,12 +85,15 @@ icon_in_fm() {
 }
 wait_for 20 icon_in_fm || { bad "the picture's thumbnail was not found"; finish; }
 RED=$(icon_in_fm)
-# weston places a new window where it likes, after pictavo first reported its
-# boxes: the box's place is read once the windows have settled.
+# weston puts a new window where it likes and tells the program a place
+# moved by the place it asked for: with the strip asking for a place near
+# the corner, a point at the box's reported place still lies on the strip,
+# and the program maps it back to that box. The box's place is read once
+# the windows have settled.
 read -r BX BY BW BH <<<"$(geom box1)"
 log "red icon at $RED, box1 at $BX,$BY"
 xdotool mousemove $RED click 1 sleep 0.3
-xdnd_drag_to_strip $RED $((BX + 110)) $((BY + 30))
+xdnd_drag $RED $((BX + 60)) $((BY + 10))
 if wait_for 20 has_size "$WORK/out/1red.png" "32 24"; then ok "a drop through XWayland was processed"
 else bad "drop through XWayland: out holds [$(ls "$WORK/out" | tr '\n' ' ')]"; fi
 DISPLAY=$XVFB_DISPLAY /usr/bin/import -window root "$ART/weston-in-xvfb.png"

@@ -149,7 +149,7 @@ const Probe kProbes[] = {
      "Keep proportions"},
     {"auto crop", [](M m, E) { return Hint(m, "box1", "btnAutoCrop"); }, "自动裁剪", "Auto crop"},
     {"preset link", [](M m, E) { return Text(m, "box1", "lblSizePreset"); }, "预置尺寸",
-     "Preset sizes"},
+     "Presets"},
     {"preset hint", [](M m, E) { return Hint(m, "box1", "lblSizePreset"); }, "选择预置尺寸",
      "Choose a preset size"},
     {"settings picture", [](M m, E) { return Hint(m, "box1", "btnSettingResize"); }, "打开设置",
