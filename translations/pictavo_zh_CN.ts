@@ -636,6 +636,22 @@ Do you want to continue?</translation>
         <translation>……另外还有 %1 项</translation>
     </message>
     <message>
+        <source>Keep %1: its original is no longer in the trash</source>
+        <translation>保留 %1：它的原文件已不在回收站中</translation>
+    </message>
+    <message>
+        <source>An undo is under way.</source>
+        <translation>正在撤销。</translation>
+    </message>
+    <message>
+        <source>The run of %1 is still going on: undo it once it has ended.</source>
+        <translation>%1 开始的处理仍在进行：请在它结束后再撤销。</translation>
+    </message>
+    <message>
+        <source>The journal of this run is damaged (%1): only what it records before can be undone.</source>
+        <translation>此处理的记录已损坏（%1）：只能撤销损坏之前记录的步骤。</translation>
+    </message>
+    <message>
         <source>Undo the run of %1 on this box?</source>
         <translation>撤销此处理栏在 %1 的处理吗？</translation>
     </message>

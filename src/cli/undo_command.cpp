@@ -2,6 +2,7 @@
 // pictavo-cli undo: takes back the last run of "process", from the journal
 // and the trash.
 #include <cstdio>
+#include <exception>
 
 #include "cli/commands.h"
 #include "engine/run_journal.h"
@@ -13,13 +14,15 @@ const char* const kUndoUsage =
     "usage: pictavo-cli undo [--list] [--journal DIR]\n"
     "\n"
     "Takes back the last run of 'pictavo-cli process' that kept its originals:\n"
-    "removes the files it wrote and puts back from the desktop's trash the files\n"
-    "it replaced or deleted. An output changed since the run is kept, and its\n"
-    "original is put back beside it under a free name (\"photo (1).jpg\").\n"
-    "Prints one line a step.\n"
+    "moves the files it wrote to the desktop's trash and puts back from the trash\n"
+    "the files it replaced or deleted. An output changed since the run is kept,\n"
+    "and its original is put back beside it under a free name (\"photo (1).jpg\");\n"
+    "an output whose original is no longer in the trash is kept too. A run still\n"
+    "going on is not undone. Prints one line a step, what cannot be done first.\n"
     "  --list         print what would be done, and do nothing\n"
     "  --journal DIR  the journal that 'process --journal DIR' kept\n"
-    "Exit 0 when all went well, 1 when a step failed or there is no run to undo.\n";
+    "Exit 0 when all was done, 1 when a step failed or could not be done, or\n"
+    "there is no run to undo.\n";
 
 int RunUndo(const Args& args) {
   bool list = false;
@@ -39,14 +42,31 @@ int RunUndo(const Args& args) {
   }
   std::printf("run of %s (%zu outputs, %zu originals in the trash)\n", plan->run.time.c_str(),
               plan->run.outputs.size(), plan->run.trashed.size());
+  if (!plan->run.damage.empty())
+    std::fprintf(
+        stderr,
+        "pictavo-cli: the journal of this run is damaged: %s; undoing what it records before\n",
+        plan->run.damage.c_str());
+  if (plan->run.running) {
+    std::fprintf(stderr, "pictavo-cli: %s\n", RunGoingOnMessage(plan->run).c_str());
+    return 1;
+  }
   if (list) {
     for (const UndoStep& step : plan->steps) std::printf("%s\n", DescribeUndoStep(step).c_str());
     return 0;
   }
-  const UndoResult result = CarryOutUndo(*plan);
+  UndoResult result;
+  try {
+    result = CarryOutUndo(*plan);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pictavo-cli: %s\n", e.what());
+    return 1;
+  }
+  for (const UndoStep& step : result.impossible)
+    std::fprintf(stderr, "%s\n", DescribeUndoStep(step).c_str());
   for (const UndoStep& step : result.done) std::printf("%s\n", DescribeUndoStep(step).c_str());
   for (const std::string& error : result.errors) std::fprintf(stderr, "%s\n", error.c_str());
-  return result.errors.empty() ? 0 : 1;
+  return result.Complete() ? 0 : 1;
 }
 
 }  // namespace pictavo::cli

@@ -3,6 +3,7 @@
 // the overwrite question, kept dates and the removal of replaced sources.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -162,26 +163,28 @@ class TProcessor::OutputClaim {
 
 // The file an output is about to replace, kept in the trash until the
 // output is written (a hard link: the write's rename leaves it alone); taken
-// out of the trash again when nothing was written. A file that cannot be
+// out of the trash again when nothing was written. A symbolic link there is
+// replaced, not followed: the link itself is kept. A file that cannot be
 // kept stops the write with the reason.
 class TProcessor::KeptOriginal {
  public:
-  KeptOriginal(TProcessor& processor, const std::string& path, bool preview)
-      : journal_(processor.Journal) {
+  KeptOriginal(TProcessor& processor, const std::string& path, const std::string& source,
+               bool preview)
+      : journal_(processor.Journal), source_(source) {
     if (preview || !processor.KeepOriginals) return;
-    std::error_code ec;
-    const fs::path target = fs::canonical(path, ec);  // a link's file is what gets replaced
-    if (ec || !fs::is_regular_file(target, ec)) return;
-    entry_.emplace(target.string());
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return;
+    entry_.emplace(path);
     entry_->Keep();
   }
   // The output replaced the file: its copy stays in the trash.
   void Written() {
-    if (entry_) journal_.Trashed(entry_->Commit());
+    if (entry_) journal_.Trashed(entry_->Commit(), source_);
   }
 
  private:
   RunJournal& journal_;
+  std::string source_;
   std::optional<TrashEntry> entry_;
 };
 
@@ -223,10 +226,16 @@ void TProcessor::ProcessFile(const std::string& fileName) {
   Outcome = {};
   try {
     const std::string ext = OutputExtension(fileName);
+    const bool converts = IsValidSaveFormat(SaveFormat) && !OutFormats[SaveFormat].Ext.empty();
     if (!IsImageExt(ext)) {
       Errors.push_back("Processing " + name + ": Unknown image format " + ext);
       return;
     }
+    // A processor whose procedures were all lost (a damaged file, orders out
+    // of range) would only re-encode the picture: said, and nothing done.
+    if (!converts && !Rename && !StripGPS && !StripMetadata && !RunsAnyProcedure())
+      throw Error(
+          "Nothing to do: the processor has no procedure to run and keeps the source's format");
     const std::optional<FileDateTime> dateTime = GetFileDateTime(fileName);
     const std::string outName = OutputName(fileName);
     std::string folder = OutputFolder(OutFolder, fileName, RelativeTo);
@@ -245,7 +254,7 @@ void TProcessor::ProcessFile(const std::string& fileName) {
     if (WriteOutput(fileName, folder, outName, &written, false)) {
       Outcome = {FileStatus::Written, written};
       if (KeepDateTime && dateTime) SetFileDateTime(written, *dateTime);
-      Journal.Output(written);  // as it stands now, to tell a later edit
+      Journal.Output(written, fileName);  // as it stands now, to tell a later edit
     } else if (Outcome.status != FileStatus::NotReplaced) {
       Outcome.status = FileStatus::Skipped;  // a lossless path with nothing to do
     }
@@ -254,6 +263,12 @@ void TProcessor::ProcessFile(const std::string& fileName) {
   } catch (...) {
     Errors.push_back("Processing " + name + " : unexpected error");
   }
+}
+
+bool TProcessor::RunsAnyProcedure() const {
+  return std::any_of(ImageProcs.Items.begin(), ImageProcs.Items.end(), [](const TImageProc& proc) {
+    return proc.Enabled && proc.Order >= 0 && proc.Order <= 9;
+  });
 }
 
 bool TProcessor::TakesLosslessPath(const std::string& srcFile, const std::string& dstFile) const {
@@ -283,6 +298,9 @@ bool TProcessor::ProcessImage(const std::string& srcFile, const std::string& dst
 bool TProcessor::WriteOutput(const std::string& srcFile, const std::string& folder,
                              const std::string& name, std::string* writtenPath, bool preview) {
   Stopped = false;
+  // A run whose journal failed touches nothing more: what it did could not
+  // be taken back.
+  if (!preview) Journal.ThrowIfBroken();
   std::string finalPath = folder + name;
   // A source that a run deletes goes to the trash; its place there is taken
   // before anything is written, so one that cannot go is not processed.
@@ -301,7 +319,7 @@ bool TProcessor::WriteOutput(const std::string& srcFile, const std::string& fold
     SyncFile(finalPath);  // the output must survive a crash before its source goes
     if (trashedSource) {
       trashedSource->Move();
-      Journal.Trashed(trashedSource->Commit());
+      Journal.Trashed(trashedSource->Commit(), srcFile);
     } else if (std::remove(srcFile.c_str()) != 0) {
       throw Error("Unable to delete " + srcFile + ": " + std::strerror(errno));
     }
@@ -342,7 +360,7 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::strin
   // The question is asked before the lock is taken: a modal question may
   // let the user-interface thread start another file meanwhile.
   PathLock lock(dstFile);
-  KeptOriginal kept(*this, dstFile, preview);
+  KeptOriginal kept(*this, dstFile, srcFile, preview);
   // The EXIF says what is true of the picture written.
   info.metadata.exif = UpdatedExif(info.metadata.exif, RotateProcTransform(ImageProcs.Items[0]),
                                    view.image.Width(), view.image.Height());
@@ -350,9 +368,13 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::strin
     info.metadata = OnlyWhatShows(info.metadata);
   else if (StripGPS)
     info.metadata = WithoutGps(info.metadata);
-  const std::vector<std::string> notes = SaveImageFile(dstFile, view.image, params, &info);
+  std::vector<std::string> notes = SaveImageFile(dstFile, view.image, params, &info);
   kept.Written();
   claim.Keep();
+  // A damaged source is still written (what survives may be all there is),
+  // but never as a success.
+  if (!info.damage.empty())
+    notes.insert(notes.begin(), info.damage + ": the picture was written with what could be read");
   if (!preview)
     for (const std::string& note : notes)
       Errors.push_back("Processing " + ExtractFileName(srcFile) + " : " + note);
@@ -413,7 +435,7 @@ bool TProcessor::TransformLosslessly(const std::string& srcFile, const std::stri
   PathLock lock(dstFile);
   // All transforms are made in memory and written once; a failure leaves
   // the source and any earlier output whole, and is the file's error.
-  KeptOriginal kept(*this, dstFile, preview);
+  KeptOriginal kept(*this, dstFile, srcFile, preview);
   TransformJpeg(srcFile, dstFile, transforms, /*updateExif=*/true);
   kept.Written();
   claim.Keep();

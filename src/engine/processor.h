@@ -114,6 +114,8 @@ class TProcessor {
   // name, and the extension ("/W" and "/H" still in it).
   std::string OutputName(const std::string& fileName) const;
   static bool IsImageExt(std::string_view ext);
+  // Whether any procedure is enabled with an order that runs (0 to 9).
+  bool RunsAnyProcedure() const;
 
  private:
   bool TakesLosslessPath(const std::string& srcFile, const std::string& dstFile) const;

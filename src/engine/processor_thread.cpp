@@ -74,8 +74,18 @@ TProcessorThread::TProcessorThread(std::unique_ptr<TProcessor> processor,
   // of this run, by any of its copies, may not.
   Processor->Outputs.StartRun();
   if (!options_.keepOriginals) Processor->KeepOriginals = false;
-  if (!options_.journalBox.empty() && Processor->KeepOriginals)
-    Processor->Journal.Start(options_.journalBox);
+  // The run is in the journal before it touches a file; a run that could
+  // not be taken back does not start.
+  if (!options_.journalBox.empty() && Processor->KeepOriginals) {
+    try {
+      if (options_.journalFolder.empty())
+        Processor->Journal.Start(options_.journalBox);
+      else
+        Processor->Journal.Start(options_.journalBox, options_.journalFolder);
+    } catch (const std::exception& e) {
+      journalError_ = e.what();
+    }
+  }
 }
 
 TProcessorThread::~TProcessorThread() {
@@ -119,6 +129,17 @@ std::shared_ptr<TProcessorThread> TProcessorThread::Start(const std::string& pro
 }
 
 void TProcessorThread::Execute() {
+  if (!journalError_.empty() && !Files.empty()) {
+    // Said once, as the first file's line; no file is touched.
+    {
+      std::lock_guard lock(mutex_);
+      fileErrors_[0].push_back(FailureLine(Files[0], journalError_.c_str()));
+    }
+    Cancelled = true;
+    Done(0);
+    FinishRun();
+    return;
+  }
   // Further workers share the files; when no thread is to be had the
   // workers that started take them all.
   const std::size_t workers =
@@ -134,6 +155,16 @@ void TProcessorThread::Execute() {
   }
   Work();
   for (std::thread& helper : helpers) helper.join();
+  // The journal lets go of the run: from now on it may be undone.
+  try {
+    Processor->Journal.Finish();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pictavo: %s\n", e.what());
+  }
+  FinishRun();
+}
+
+void TProcessorThread::FinishRun() {
   try {
     EndOfRun();
   } catch (const std::exception& e) {

@@ -62,6 +62,8 @@ struct RunOptions {
   // The box the run is journaled under, so that it can be undone; "" for
   // none. A processor with KeepOriginals off is never journaled.
   std::string journalBox;
+  // The journal's folder; "" for JournalFolder().
+  std::string journalFolder;
   // False turns KeepOriginals off whatever the processor says (the desktop
   // program's own setting).
   bool keepOriginals = true;
@@ -123,6 +125,8 @@ class TProcessorThread {
   // Marks a file done and tells the observer what is now in order.
   void Done(std::size_t index);
   void EndOfRun();
+  // The end of the run and the release of its state.
+  void FinishRun();
 
   std::unique_ptr<TProcessor> Processor;  // answers to all are kept here
   std::vector<std::string> Files;
@@ -138,7 +142,8 @@ class TProcessorThread {
   std::vector<std::string> earlierErrors_;  // lines the processor came with
   std::vector<std::vector<std::string>> fileErrors_;
   std::vector<bool> done_;
-  std::size_t said_ = 0;  // files told to the observer
+  std::string journalError_;  // the run's journal could not be started
+  std::size_t said_ = 0;      // files told to the observer
 
   std::mutex joinMutex_;
   std::thread thread_;

@@ -3,13 +3,12 @@
 #include "engine/run_undo.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
+#include <unordered_map>
 
 #include "platform/error.h"
+#include "platform/trash.h"
 
 namespace pictavo {
 
@@ -20,28 +19,37 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool Contains(const std::vector<std::string>& list, const std::string& path) {
-  return std::find(list.begin(), list.end(), path) != list.end();
-}
-
 // The journal's outputs in the order written, each once (a file written
 // twice by one run counts as it was last written).
 std::vector<JournalOutput> LastOfEach(const std::vector<JournalOutput>& outputs) {
   std::vector<JournalOutput> result;
+  std::unordered_map<std::string, std::size_t> at;
   for (const JournalOutput& output : outputs) {
-    auto same = std::find_if(result.begin(), result.end(),
-                             [&](const JournalOutput& o) { return o.path == output.path; });
-    if (same != result.end())
-      same->stamp = output.stamp;
-    else
+    const auto [it, added] = at.try_emplace(output.path, result.size());
+    if (added)
       result.push_back(output);
+    else
+      result[it->second] = output;
   }
   return result;
 }
 
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+bool IsRestore(const UndoStep& step) {
+  return step.action == UndoAction::Restore || step.action == UndoAction::RestoreBeside;
+}
+
 }  // namespace
 
-std::string FreeNameBeside(const std::string& path, const std::vector<std::string>& taken) {
+bool UndoStep::Possible() const {
+  return action != UndoAction::KeepOutputWithoutOriginal && action != UndoAction::MissingFromTrash;
+}
+
+std::string FreeNameBeside(const std::string& path, const std::unordered_set<std::string>& taken) {
   const std::size_t slash = path.rfind('/');
   const std::size_t dot = path.rfind('.');
   const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
@@ -49,91 +57,119 @@ std::string FreeNameBeside(const std::string& path, const std::vector<std::strin
   const std::string ext = hasExt ? path.substr(dot) : "";
   for (int n = 1;; ++n) {
     std::string candidate = stem + " (" + std::to_string(n) + ")" + ext;
-    if (!Exists(candidate) && !Contains(taken, candidate)) return candidate;
+    if (!Exists(candidate) && !taken.contains(candidate)) return candidate;
   }
 }
 
 UndoPlan PlanUndo(const JournalRun& run) {
   UndoPlan plan{run, {}};
-  std::vector<std::string> stay;  // paths that still hold a file after the removals
+  // The originals that can no longer come back, by their place and by the
+  // source whose treatment trashed them: the outputs made from them stay.
+  std::vector<bool> inTrash;
+  std::unordered_set<std::string> lostPlaces, lostSources;
+  for (const JournalTrashed& t : run.trashed) {
+    inTrash.push_back(StillInTrash(t.file));
+    if (inTrash.back()) continue;
+    lostPlaces.insert(t.file.original);
+    if (!t.source.empty()) lostSources.insert(t.source);
+  }
+  std::unordered_set<std::string> removed, stay;  // places an output leaves, or keeps
   for (const JournalOutput& output : LastOfEach(run.outputs)) {
     const std::string now = FileStamp(output.path);
     if (now.empty()) continue;  // gone already: nothing to remove
-    if (now == output.stamp) {
-      plan.steps.push_back({UndoAction::RemoveOutput, output.path, ""});
-    } else {
-      plan.steps.push_back({UndoAction::KeepChangedOutput, output.path, ""});
-      stay.push_back(output.path);
-    }
+    UndoAction action = UndoAction::RemoveOutput;
+    if (now != output.stamp)
+      action = UndoAction::KeepChangedOutput;
+    else if (lostPlaces.contains(output.path) ||
+             (!output.source.empty() && lostSources.contains(output.source)))
+      action = UndoAction::KeepOutputWithoutOriginal;
+    plan.steps.push_back({action, output.path, ""});
+    (action == UndoAction::RemoveOutput ? removed : stay).insert(output.path);
   }
-  std::vector<std::string> restored;
   // A place is free when nothing is there, or only an output this undo
   // removes.
-  for (const TrashedFile& t : run.trashed) {
-    if (!StillInTrash(t)) {
+  std::unordered_set<std::string> restored;
+  for (std::size_t i = 0; i < run.trashed.size(); ++i) {
+    const TrashedFile& t = run.trashed[i].file;
+    if (!inTrash[i]) {
       plan.steps.push_back({UndoAction::MissingFromTrash, t.original, ""});
       continue;
     }
-    const bool removed = std::any_of(plan.steps.begin(), plan.steps.end(), [&](const UndoStep& s) {
-      return s.action == UndoAction::RemoveOutput && s.path == t.original;
-    });
-    const bool occupied = Contains(stay, t.original) || Contains(restored, t.original) ||
-                          (Exists(t.original) && !removed);
-    if (occupied) {
-      const std::string beside = FreeNameBeside(t.original, restored);
-      plan.steps.push_back({UndoAction::RestoreBeside, beside, t.file});
-      restored.push_back(beside);
-    } else {
-      plan.steps.push_back({UndoAction::Restore, t.original, t.file});
-      restored.push_back(t.original);
-    }
+    const bool occupied = stay.contains(t.original) || restored.contains(t.original) ||
+                          (!removed.contains(t.original) && Exists(t.original));
+    const std::string place = occupied ? FreeNameBeside(t.original, restored) : t.original;
+    plan.steps.push_back(
+        {occupied ? UndoAction::RestoreBeside : UndoAction::Restore, place, t.file});
+    restored.insert(place);
   }
+  std::stable_partition(plan.steps.begin(), plan.steps.end(),
+                        [](const UndoStep& s) { return !s.Possible(); });
   return plan;
 }
 
-std::unique_ptr<UndoPlan> PlanUndo(const std::string& box) {
-  const std::unique_ptr<JournalRun> run = LastRunOf(box);
+std::unique_ptr<UndoPlan> PlanUndo(const std::string& box, const std::string& folder) {
+  const std::unique_ptr<JournalRun> run = LastRunOf(box, folder);
   if (!run) return nullptr;
   return std::make_unique<UndoPlan>(PlanUndo(*run));
 }
 
+std::string RunGoingOnMessage(const JournalRun& run) {
+  return "The run of " + run.time + " is still going on: undo it once it has ended";
+}
+
 UndoResult CarryOutUndo(const UndoPlan& plan) {
+  if (RunIsGoingOn(plan.run.file)) throw Error(RunGoingOnMessage(plan.run));
   UndoResult result;
   const UndoPlan now = PlanUndo(plan.run);  // the files may have changed since the question
+  std::unordered_map<std::string, const TrashedFile*> byFile;
+  for (const JournalTrashed& t : plan.run.trashed) byFile.emplace(t.file.file, &t.file);
+  // Outputs first, into the trash, so that their places are free; one that
+  // cannot go keeps its place, and its original then comes back beside it.
+  std::unordered_set<std::string> kept, restored;
   for (const UndoStep& step : now.steps) {
-    try {
-      switch (step.action) {
-        case UndoAction::RemoveOutput:
-          if (::unlink(step.path.c_str()) != 0 && errno != ENOENT)
-            throw Error("Unable to delete " + step.path + ": " + std::strerror(errno));
-          break;
-        case UndoAction::Restore:
-        case UndoAction::RestoreBeside: {
-          const auto t = std::find_if(plan.run.trashed.begin(), plan.run.trashed.end(),
-                                      [&](const TrashedFile& f) { return f.file == step.from; });
-          RestoreFromTrash(*t, step.path);
-          break;
-        }
-        case UndoAction::KeepChangedOutput:
-        case UndoAction::MissingFromTrash:
-          break;
+    if (!step.Possible()) {
+      result.impossible.push_back(step);
+    } else if (step.action == UndoAction::RemoveOutput) {
+      try {
+        TrashEntry entry(step.path);
+        entry.Move();
+        entry.Commit();
+        result.done.push_back(step);
+      } catch (const std::exception& e) {
+        result.errors.push_back(e.what());
+        kept.insert(step.path);
       }
+    } else if (step.action == UndoAction::KeepChangedOutput) {
+      result.done.push_back(step);
+    }
+  }
+  for (const UndoStep& planned : now.steps) {
+    if (!IsRestore(planned)) continue;
+    UndoStep step = planned;
+    if (kept.contains(step.path))
+      step = {UndoAction::RestoreBeside, FreeNameBeside(step.path, restored), step.from};
+    try {
+      RestoreFromTrash(*byFile.at(step.from), step.path);
+      restored.insert(step.path);
       result.done.push_back(step);
     } catch (const std::exception& e) {
       result.errors.push_back(e.what());
     }
   }
-  // A run whose undo failed in part stays, so that it can be tried again.
-  if (result.errors.empty()) ForgetRun(plan.run.id);
+  // A run whose undo failed in part stays, so that it can be tried again;
+  // what could never be done is said, and does not keep it.
+  if (result.errors.empty()) ForgetRun(plan.run.id, FolderOf(plan.run.file));
   return result;
 }
 
 std::string DescribeUndoStep(const UndoStep& step) {
   switch (step.action) {
     case UndoAction::RemoveOutput:
-      return "remove " + step.path;
+      return "remove " + step.path + " (into the trash)";
     case UndoAction::KeepChangedOutput:
       return "keep " + step.path + " (changed since the run)";
+    case UndoAction::KeepOutputWithoutOriginal:
+      return "keep " + step.path + ": its original is no longer in the trash to take its place";
     case UndoAction::Restore:
       return "restore " + step.path + " from the trash";
     case UndoAction::RestoreBeside:

@@ -2,6 +2,10 @@
 // Finding rows of the codec table.
 #include "imaging/codecs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace pictavo {
@@ -28,9 +32,14 @@ const Codec* CodecForExtension(std::string_view ext, ExtensionUse use) {
 const Codec* CodecForContent(const std::string& path) {
   uint8_t head[kSignatureBytes] = {};
   std::size_t size = 0;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    size = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
+  // Only a regular file: a pipe would block the open or the read.
+  if (const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+      const ssize_t n = ::pread(fd, head, sizeof head, 0);
+      size = n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    ::close(fd);
   }
   for (const Codec& codec : kCodecs)
     if (codec.signature(head, size) && (!codec.confirm || codec.confirm(path))) return &codec;

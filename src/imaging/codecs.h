@@ -72,6 +72,13 @@ struct Codec {
   // For a signature that other formats share: whether the file is of this
   // format after all (asks the library); nullptr: the signature decides.
   bool (*confirm)(const std::string& path) = nullptr;
+  // Bytes a pixel that reading a picture and making one result of its size
+  // hold at their peak: our picture and the result (8), and what the
+  // decoder keeps beside them (its planes, its colour conversion).
+  unsigned memoryFactor = 8;
+  // A written file is read back (its header, by our probe) before it
+  // replaces anything: its library has written files it cannot read.
+  bool readBack = false;
 };
 
 namespace codec_signatures {
@@ -256,7 +263,11 @@ inline constexpr std::array<Codec, 12> kCodecs = {{
      "WebPSettings",
      kMetadataExif | kMetadataXmp | kMetadataIcc,
      MetadataPath::Codec,
-     ProbeWebp},
+     ProbeWebp,
+     nullptr,
+     nullptr,
+     12,
+     true},
     {"avif",
      {{{".avif", ExtensionUse::Process}}},
      codec_signatures::Avif,
@@ -267,7 +278,11 @@ inline constexpr std::array<Codec, 12> kCodecs = {{
      "AVIFSettings",
      kMetadataExif | kMetadataXmp | kMetadataIcc,
      MetadataPath::Codec,
-     ProbeAvif},
+     ProbeAvif,
+     nullptr,
+     nullptr,
+     20,
+     true},
     {"jxl",
      {{{".jxl", ExtensionUse::Process}}},
      codec_signatures::Jxl,
@@ -278,7 +293,11 @@ inline constexpr std::array<Codec, 12> kCodecs = {{
      "JXLSettings",
      kMetadataExif | kMetadataXmp | kMetadataIcc,
      MetadataPath::Codec,
-     ProbeJxl},
+     ProbeJxl,
+     nullptr,
+     nullptr,
+     24,
+     true},
     // Read only: written HEIC would need an encoder path we do not have.
     {"heif",
      {{{".heic", ExtensionUse::Process},
@@ -292,7 +311,10 @@ inline constexpr std::array<Codec, 12> kCodecs = {{
      nullptr,
      0,
      MetadataPath::Codec,
-     ProbeHeif},
+     ProbeHeif,
+     nullptr,
+     nullptr,
+     24},
 }};
 
 // The codec named `name`; nullptr for none.

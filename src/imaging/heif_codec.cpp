@@ -102,6 +102,14 @@ Image ReadHeif(const std::string& path, ImageFileInfo& info) {
   const HeifImage picture(decoded);
   const int width = heif_image_get_width(decoded, heif_channel_interleaved);
   const int height = heif_image_get_height(decoded, heif_channel_interleaved);
+  // The memory was counted for the declared size, and the probe says it:
+  // a file whose pixels disagree with it is damaged.
+  const int declaredWidth = heif_image_handle_get_width(primary);
+  const int declaredHeight = heif_image_handle_get_height(primary);
+  if (width != declaredWidth || height != declaredHeight)
+    throw Error("HEIF: the picture decodes to " + std::to_string(width) + "x" +
+                std::to_string(height) + " pixels, not the " + std::to_string(declaredWidth) + "x" +
+                std::to_string(declaredHeight) + " its header declares");
   CheckPictureSize(width, height);
   int stride = 0;
   const uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);

@@ -14,6 +14,7 @@
 #include "imaging/codecs.h"
 #include "imaging/color_profile.h"
 #include "imaging/metadata.h"
+#include "imaging/picture_size.h"
 #include "imaging/quality_search.h"
 #include "platform/atomic_write.h"
 #include "platform/error.h"
@@ -63,11 +64,9 @@ void ReadMetadata(const Codec& codec, const std::string& path, ImageFileInfo& in
 template <class Read>
 auto ReadWithCodec(const std::string& path, ImageFileInfo* info, Read read) {
   // A file that cannot be opened at all is no unknown picture: the user
-  // needs the system's reason.
-  if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); fd >= 0)
-    ::close(fd);
-  else
-    throw Error("Unable to open " + path + ": " + std::strerror(errno));
+  // needs the system's reason. A pipe or device is refused before any
+  // reader opens it, which would wait for ever.
+  CheckOpensAsFile(path);
   const Codec* byContent = CodecForContent(path);
   const Codec* codec =
       byContent ? byContent : CodecForExtension(LowerExtension(path), ExtensionUse::Read);
@@ -76,6 +75,7 @@ auto ReadWithCodec(const std::string& path, ImageFileInfo* info, Read read) {
   out = ImageFileInfo{};
   try {
     if (!codec) throw Error(kUnknownImageFile);
+    const ReaderFootprint footprint(codec->memoryFactor);
     auto result = read(*codec, out);
     out.format = codec->name;
     ReadMetadata(*codec, path, out);
@@ -180,6 +180,23 @@ void WriteWholeFile(const std::string& path, const std::string& content) {
     throw Error("Unable to write " + path + ": " + std::strerror(errno));
 }
 
+// A written file that our own reader cannot take up again is no picture to
+// keep: its header must read back, with the picture's size.
+void CheckReadsBack(const std::string& written, const Image& image) {
+  std::string problem;
+  try {
+    const PictureHeader header = ProbeImageFile(written);
+    if (header.width != image.Width() || header.height != image.Height())
+      problem = "it reads as " + std::to_string(header.width) + "x" +
+                std::to_string(header.height) + " pixels";
+  } catch (const Error& e) {
+    problem = e.what();
+  }
+  if (!problem.empty())
+    throw Error("The file " + written + " was written but does not read back (" + problem +
+                "): it is not kept");
+}
+
 }  // namespace
 
 Image LoadImageFile(const std::string& path, ImageFileInfo* info) {
@@ -246,7 +263,9 @@ std::vector<std::string> SaveImageFile(const std::string& path, const Image& ima
     }
     const PictureMetadata& m = carried.metadata;
     const bool anyMetadata = !m.exif.empty() || !m.xmp.empty() || !m.iptc.empty() || !m.icc.empty();
-    WriteFileAtomically(path, [&](const std::string& temp) {
+    // Writes the picture into `temp`, at the quality that keeps it within
+    // the largest size when one is asked.
+    auto writePicture = [&](const std::string& temp) {
       auto write = [&](const WriterParams& with) {
         codec->write(temp, *pixels, with, source ? &carried : nullptr);
         if (anyMetadata && codec->metadataPath == MetadataPath::Exiv2)
@@ -270,7 +289,14 @@ std::vector<std::string> SaveImageFile(const std::string& path, const Image& ima
                         std::to_string((choice.file.size() + 1023) / 1024) + " KB, more than the " +
                         std::to_string(params.targetKB) +
                         " KB asked (TargetKB): written at quality 1");
-    });
+    };
+    WriteFileAtomically(
+        path,
+        [&](const std::string& temp) {
+          writePicture(temp);
+          if (codec->readBack) CheckReadsBack(temp, *pixels);
+        },
+        AtLink::Replace);
   } catch (const std::bad_alloc&) {
     throw Error("Not enough memory to write " + path);
   }

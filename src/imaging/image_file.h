@@ -38,6 +38,9 @@ struct ImageFileInfo {
   // For a JPEG source the EXIF is the block as stored.
   PictureMetadata metadata;
   std::string camera;  // camera RAW sources: maker and model as LibRaw names them
+  // What the reader found damaged and worked around ("" when nothing): the
+  // picture holds what could be read, the rest filled in.
+  std::string damage;
   bool HasExif() const;
 };
 

@@ -5,9 +5,9 @@
 // ours longjmps back to the setjmp in the Decode/Encode function. Those
 // functions keep every C++ object in their caller (passed by reference), so
 // the jump never skips a destructor, and the caller turns the failure into a
-// pictavo::Error after destroying the libjpeg object. Warnings (corrupt data
-// that libjpeg works around, such as a truncated scan) are counted silently:
-// like the common viewers we show what could be decoded.
+// pictavo::Error after destroying the libjpeg object. Warnings of corrupt
+// data that libjpeg works around (a truncated scan) keep what could be
+// decoded, like the common viewers, and are said in ImageFileInfo::damage.
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
@@ -128,6 +128,7 @@ Image ReadJpegAtLeast(const std::string& path, ImageFileInfo& info, int minWidth
   }
   jpeg_destroy_decompress(&cinfo);
   if (!ok) throw Error(std::string("JPEG: ") + err.message);
+  info.damage = libjpeg::Damage(err);
   return image;
 }
 

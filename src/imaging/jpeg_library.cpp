@@ -4,6 +4,9 @@
 
 #include <string>
 
+// jerror.h after jpeglib.h: the codes of libjpeg's messages.
+#include <jerror.h>
+
 #include "imaging/file_bytes.h"
 #include "imaging/picture_size.h"
 
@@ -20,8 +23,29 @@ constexpr int kMaxScans = 1000;
   std::longjmp(err->jump, 1);
 }
 
+// The warnings that say pixels are missing or wrong: data cut short or
+// corrupt, which libjpeg fills in (grey, or the last good rows). Others,
+// such as stray bytes between segments, leave the picture whole.
+bool IsDamage(int code) {
+  switch (code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_BOGUS_PROGRESSION:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void EmitMessage(j_common_ptr cinfo, int level) {
-  if (level < 0) ++cinfo->err->num_warnings;
+  if (level >= 0) return;
+  ++cinfo->err->num_warnings;
+  auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (err->damage[0] == '\0' && IsDamage(cinfo->err->msg_code))
+    cinfo->err->format_message(cinfo, err->damage);
 }
 
 void OutputMessage(j_common_ptr) {}
@@ -45,6 +69,12 @@ void InitErrorManager(ErrorManager& err) {
   err.progress = {};
   err.progress.progress_monitor = LimitScans;
   err.message[0] = '\0';
+  err.damage[0] = '\0';
+}
+
+std::string Damage(const ErrorManager& err) {
+  if (err.damage[0] == '\0') return "";
+  return std::string("The JPEG file is damaged (") + err.damage + ")";
 }
 
 bool StartDecode(jpeg_decompress_struct& cinfo, ErrorManager& err, std::FILE* file,

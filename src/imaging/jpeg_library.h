@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // clang-format off: jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
@@ -25,9 +26,14 @@ struct ErrorManager {
   jpeg_progress_mgr progress;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  char damage[JMSG_LENGTH_MAX];  // the first warning that data was damaged or missing
 };
 
 void InitErrorManager(ErrorManager& err);
+
+// What ImageFileInfo::damage says of the file after a decode whose data
+// libjpeg found damaged, else "".
+std::string Damage(const ErrorManager& err);
 
 // Creates the decompressor on `file`, reads the header with its markers
 // into `info`, checks the size and starts the decompression; `cmyk` tells

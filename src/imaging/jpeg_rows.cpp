@@ -15,11 +15,12 @@
 namespace pictavo {
 
 struct JpegRowReader::State {
-  explicit State(const std::string& path) : file(path, "rb") {}
+  State(const std::string& path, ImageFileInfo& info) : file(path, "rb"), info(info) {}
   ~State() {
     if (created) jpeg_destroy_decompress(&cinfo);
   }
   StdioFile file;
+  ImageFileInfo& info;  // gets the damage found
   libjpeg::ErrorManager err;
   jpeg_decompress_struct cinfo{};
   bool created = false;
@@ -61,7 +62,7 @@ bool FinishDecode(jpeg_decompress_struct& cinfo, libjpeg::ErrorManager& err) {
 }  // namespace
 
 JpegRowReader::JpegRowReader(const std::string& path, ImageFileInfo& info)
-    : state_(std::make_unique<State>(path)) {
+    : state_(std::make_unique<State>(path, info)) {
   State& s = *state_;
   if (!s.file.get()) throw Error("Unable to open " + path + ": " + std::strerror(errno));
   libjpeg::InitErrorManager(s.err);
@@ -87,6 +88,7 @@ void JpegRowReader::ReadRows(uint8_t* const* rows, int count) {
 void JpegRowReader::Finish() {
   State& s = *state_;
   if (!FinishDecode(s.cinfo, s.err)) throw Error(std::string("JPEG: ") + s.err.message);
+  s.info.damage = libjpeg::Damage(s.err);
 }
 
 }  // namespace pictavo

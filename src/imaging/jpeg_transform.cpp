@@ -703,13 +703,16 @@ void TransformJpeg(const std::string& source, const std::string& destination,
         // the disk and is renamed over it: in place, the original never
         // leaves its name, so a crash at any moment leaves it or its
         // transformed version there, whole.
-        WriteFileAtomically(destination, [&](const std::string& temp) { blocks.WriteFile(temp); });
+        WriteFileAtomically(
+            destination, [&](const std::string& temp) { blocks.WriteFile(temp); }, AtLink::Replace);
         return;
       }
       jpeg = turbo.Run(jpeg, transform);
     }
     const std::optional<SegmentEdit> edit = updateExif ? ExifEdit(jpeg, applied) : std::nullopt;
-    WriteFileAtomically(destination, [&](const std::string& temp) { WriteJpeg(temp, jpeg, edit); });
+    WriteFileAtomically(
+        destination, [&](const std::string& temp) { WriteJpeg(temp, jpeg, edit); },
+        AtLink::Replace);
   } catch (const std::bad_alloc&) {
     throw Error("Not enough memory to transform " + source);
   }

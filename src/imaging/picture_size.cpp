@@ -2,6 +2,7 @@
 // The one "picture too large" check.
 #include "imaging/picture_size.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/error.h"
@@ -13,7 +14,15 @@ namespace {
 // Colour and alpha of a picture and of one result of the same size.
 constexpr uint64_t kBytesPerPixelAtOnce = 8;
 
+thread_local unsigned readerBytesPerPixel = 0;
+
 }  // namespace
+
+ReaderFootprint::ReaderFootprint(unsigned bytesPerPixel) : outer_(readerBytesPerPixel) {
+  readerBytesPerPixel = bytesPerPixel;
+}
+
+ReaderFootprint::~ReaderFootprint() { readerBytesPerPixel = outer_; }
 
 void CheckPictureSize(int64_t width, int64_t height) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
@@ -24,8 +33,8 @@ void CheckPictureSize(int64_t width, int64_t height) {
                 std::to_string(kMaxPixels / 1000000) + " megapixels");
   // Every picture is checked here before it is allocated: the file's
   // share of the memory budget, for the picture and a result of its size.
-  MemoryBudget::Need(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
-                     kBytesPerPixelAtOnce);
+  const uint64_t perPixel = std::max<uint64_t>(kBytesPerPixelAtOnce, readerBytesPerPixel);
+  MemoryBudget::Need(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * perPixel);
 }
 
 }  // namespace pictavo

@@ -14,6 +14,22 @@ inline constexpr int64_t kMaxPixels = int64_t{600} * 1000 * 1000;
 // "Invalid picture size WxH" for an empty size, "Picture too large: WxH pixels
 // is more than the limit of 600 megapixels" beyond kMaxPixels. Any int64_t
 // sizes may be passed; nothing overflows.
+// Within the file's memory budget it counts the bytes a pixel of the reader
+// under way (ReaderFootprint), else those of a picture and one result.
 void CheckPictureSize(int64_t width, int64_t height);
+
+// While a reader runs in this thread, the pictures it checks count
+// `bytesPerPixel` (its codec's memoryFactor): what its library holds
+// beside our picture counts too.
+class ReaderFootprint {
+ public:
+  explicit ReaderFootprint(unsigned bytesPerPixel);
+  ~ReaderFootprint();
+  ReaderFootprint(const ReaderFootprint&) = delete;
+  ReaderFootprint& operator=(const ReaderFootprint&) = delete;
+
+ private:
+  unsigned outer_;
+};
 
 }  // namespace pictavo

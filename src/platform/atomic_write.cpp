@@ -126,9 +126,12 @@ bool WriteAll(int fd, std::string_view data) {
 // was renamed over the target.
 class TempFile {
  public:
-  explicit TempFile(const std::string& destination) : destination_(destination) {
-    target_ = WriteTarget(destination);
-    replacing_ = ::stat(target_.c_str(), &existing_) == 0;
+  TempFile(const std::string& destination, AtLink atLink) : destination_(destination) {
+    target_ = atLink == AtLink::Follow ? WriteTarget(destination) : destination;
+    struct stat link;
+    replacingLink_ =
+        atLink == AtLink::Replace && ::lstat(target_.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    replacing_ = !replacingLink_ && ::stat(target_.c_str(), &existing_) == 0;
     if (replacing_) {
       // Without write permission a file is read-only, even for the superuser
       // (as writing into it in place would fail for anyone else).
@@ -155,6 +158,8 @@ class TempFile {
       // What the rename replaces must not be lost to a crash: the new data
       // is on disk first.
       if (::fsync(fd_) != 0) Fail(errno);
+    } else if (replacingLink_ && ::fsync(fd_) != 0) {
+      Fail(errno);
     }
     const int closed = ::close(std::exchange(fd_, -1));
     if (closed != 0) Fail(errno);
@@ -211,7 +216,8 @@ class TempFile {
 
   std::string destination_, target_, path_;
   struct stat existing_ {};
-  bool replacing_ = false;
+  bool replacing_ = false;      // a file whose permissions the new one keeps
+  bool replacingLink_ = false;  // a link, whose target is left alone
   int fd_ = -1;
   bool committed_ = false;
 };
@@ -219,8 +225,9 @@ class TempFile {
 }  // namespace
 
 void WriteFileAtomically(const std::string& destination,
-                         const std::function<void(const std::string& tempPath)>& write) {
-  TempFile temp(destination);
+                         const std::function<void(const std::string& tempPath)>& write,
+                         AtLink atLink) {
+  TempFile temp(destination, atLink);
   try {
     write(temp.Path());
   } catch (const Error& e) {
@@ -229,8 +236,8 @@ void WriteFileAtomically(const std::string& destination,
   temp.Commit();
 }
 
-void WriteFileAtomically(const std::string& destination, std::string_view content) {
-  TempFile temp(destination);
+void WriteFileAtomically(const std::string& destination, std::string_view content, AtLink atLink) {
+  TempFile temp(destination, atLink);
   if (!WriteAll(temp.Descriptor(), content)) temp.Fail(errno);
   temp.Commit();
 }

@@ -9,6 +9,12 @@
 
 namespace pictavo {
 
+// What a write does with a symbolic link at the destination.
+enum class AtLink {
+  Follow,   // the link stays, the file it names gets the new content (settings files)
+  Replace,  // the new file takes the link's place, what it names is untouched (pictures)
+};
+
 // Calls `write` with the path of a new, empty temporary file in the folder of
 // `destination`; when `write` returns, the temporary file is renamed over
 // `destination`. What this guarantees:
@@ -25,12 +31,15 @@ namespace pictavo {
 //   and group);
 // - a file without write permission for us, or that is not a regular file,
 //   is not replaced;
-// - a symbolic link stays a link: the file it names gets the new content.
+// - a symbolic link is followed or replaced as `atLink` says; with Replace
+//   nothing is created outside the destination's folder.
 void WriteFileAtomically(const std::string& destination,
-                         const std::function<void(const std::string& tempPath)>& write);
+                         const std::function<void(const std::string& tempPath)>& write,
+                         AtLink atLink = AtLink::Follow);
 
 // The same with the new content given whole.
-void WriteFileAtomically(const std::string& destination, std::string_view content);
+void WriteFileAtomically(const std::string& destination, std::string_view content,
+                         AtLink atLink = AtLink::Follow);
 
 // Removes the temporary files that processes which no longer run left in
 // `folder` (a write killed before its rename); returns how many.

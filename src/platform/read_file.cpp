@@ -20,7 +20,8 @@ std::string Failure(const char* what, const std::string& path, int error) {
 
 // nullopt when the file is missing and `missingIsError` is false.
 std::optional<std::vector<uint8_t>> Read(const std::string& path, bool missingIsError) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: opening a pipe that no one writes would wait for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (!missingIsError && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
     throw Error(Failure("Unable to open", path, errno));
@@ -32,7 +33,12 @@ std::optional<std::vector<uint8_t>> Read(const std::string& path, bool missingIs
     error = errno;
   } else if (!S_ISREG(st.st_mode)) {
     // A pipe or device could block or never end; a folder is not a file.
-    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (S_ISDIR(st.st_mode))
+      error = EISDIR;
+    else {
+      ::close(fd);
+      throw Error(NotRegularFile(path));
+    }
   } else {
     data.reserve(static_cast<std::size_t>(st.st_size));
     uint8_t buffer[65536];
@@ -53,6 +59,19 @@ std::optional<std::vector<uint8_t>> Read(const std::string& path, bool missingIs
 }
 
 }  // namespace
+
+std::string NotRegularFile(const std::string& path) {
+  return "Unable to read " + path + ": it is not a regular file (a pipe, device or socket)";
+}
+
+void CheckOpensAsFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw Error(Failure("Unable to open", path, errno));
+  struct stat st;
+  const bool special = ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+  ::close(fd);
+  if (special) throw Error(NotRegularFile(path));
+}
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) { return *Read(path, true); }
 

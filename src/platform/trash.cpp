@@ -9,14 +9,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/error.h"
+#include "platform/read_file.h"
 #include "platform/trash_info.h"
 
 namespace pictavo {
@@ -46,16 +51,6 @@ std::string ParentOf(const std::string& path) {
 
 std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-// The file's absolute path with its folder resolved, so that ".." and
-// symbolic links to folders do not end up in the ".trashinfo".
-std::string AbsolutePath(const std::string& path) {
-  std::error_code ec;
-  const fs::path absolute = fs::absolute(path, ec).lexically_normal();
-  fs::path folder = fs::canonical(absolute.parent_path(), ec);
-  if (ec) folder = absolute.parent_path();
-  return (folder / absolute.filename()).string();
 }
 
 // A folder of ours: a real folder (no link) owned by us.
@@ -123,17 +118,31 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+// A symbolic link is copied as a link: what it names is not ours to copy.
+int CopyLink(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  const fs::path target = fs::read_symlink(from, ec);
+  if (ec) return ec.value();
+  return ::symlink(target.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 // Copies `from` into the new file `to` with its permission bits and times,
 // and waits until the copy is on disk (the original may be replaced right
 // after). Returns 0, or the error number; a failed copy is removed.
 int CopyFile(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat link;
+  if (::lstat(from.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return CopyLink(from, to);
+  const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return errno;
   struct stat st;
   if (::fstat(in, &st) != 0) {
     const int error = errno;
     ::close(in);
     return error;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(in);
+    return EINVAL;  // a pipe or device would block or never end
   }
   const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
   if (out < 0) {
@@ -163,6 +172,12 @@ int CopyFile(const std::string& from, const std::string& to) {
   return error;
 }
 
+constexpr std::string_view kInfoSuffix = ".trashinfo";
+// Room for the ".N" of NumberedName (N below 100000).
+constexpr std::size_t kNumberRoom = 6;
+
+int64_t Nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
+
 // "name.N.ext" for the N-th name tried for `name` (the first is `name`).
 std::string NumberedName(const std::string& name, int n) {
   if (n == 1) return name;
@@ -174,6 +189,16 @@ std::string NumberedName(const std::string& name, int n) {
 
 }  // namespace
 
+// So that ".." and symbolic links to folders do not end up in a
+// ".trashinfo".
+std::string ResolvedPath(const std::string& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec).lexically_normal();
+  fs::path folder = fs::canonical(absolute.parent_path(), ec);
+  if (ec) folder = absolute.parent_path();
+  return (folder / absolute.filename()).string();
+}
+
 std::string HomeTrash() {
   std::string data = Env("XDG_DATA_HOME");
   if (data.empty() || data.front() != '/') data = Join(HomeFolder(), ".local/share");
@@ -182,7 +207,7 @@ std::string HomeTrash() {
 }
 
 TrashEntry::TrashEntry(const std::string& path) {
-  entry_.original = AbsolutePath(path);
+  entry_.original = ResolvedPath(path);
   struct stat st;
   if (::lstat(entry_.original.c_str(), &st) != 0) Fail(std::strerror(errno));
   const std::string home = HomeTrash();
@@ -207,8 +232,11 @@ TrashEntry::TrashEntry(const std::string& path) {
   // so the entry stays right when the volume is mounted elsewhere.
   std::string recorded = entry_.original;
   if (!top.empty()) recorded = top == "/" ? recorded.substr(1) : recorded.substr(top.size() + 1);
-  const std::string text = TrashInfoText(recorded, std::time(nullptr));
-  const std::string name = entry_.original.substr(entry_.original.rfind('/') + 1);
+  const std::time_t now = std::time(nullptr);
+  const std::string text = TrashInfoText(recorded, now);
+  entry_.infoPath = recorded;
+  entry_.deletionDate = TrashDate(now);
+  const std::string name = TrashName(entry_.original.substr(entry_.original.rfind('/') + 1));
   for (int n = 1; n < 100000; ++n) {
     const std::string candidate = NumberedName(name, n);
     const std::string info = trash + "/info/" + candidate + ".trashinfo";
@@ -268,15 +296,42 @@ void TrashEntry::Move() {
   committed_ = true;
 }
 
+void TrashEntry::Identify() {
+  struct stat st;
+  if (::lstat(entry_.file.c_str(), &st) != 0) return;
+  entry_.device = st.st_dev;
+  entry_.inode = st.st_ino;
+  entry_.size = st.st_size;
+  entry_.modified = Nanoseconds(st.st_mtim);
+}
+
 TrashedFile TrashEntry::Commit() {
   committed_ = true;
+  Identify();
   return entry_;
+}
+
+std::string TrashName(const std::string& name) {
+  const std::size_t limit = NAME_MAX - kInfoSuffix.size() - kNumberRoom;
+  if (name.size() <= limit) return name;
+  const std::size_t dot = name.rfind('.');
+  // A long "extension" is part of the name, not a type to keep.
+  const std::string ext = dot != std::string::npos && dot > 0 && name.size() - dot <= 16
+                              ? name.substr(dot)
+                              : std::string();
+  std::size_t cut = limit - ext.size();
+  // Not inside a UTF-8 character: back to the start of one.
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut) + ext;
 }
 
 void RestoreFromTrash(const TrashedFile& trashed, const std::string& destination) {
   const auto fail = [&](int error) {
     throw Error("Unable to restore " + destination + ": " + std::strerror(error));
   };
+  if (!StillInTrash(trashed))
+    throw Error("Unable to restore " + destination +
+                ": the trash no longer holds the file put there (" + trashed.file + ")");
   std::error_code ignored;
   fs::create_directories(ParentOf(destination), ignored);
   // Never over a file that is there: a rename that refuses to replace, else
@@ -303,7 +358,19 @@ void RestoreFromTrash(const TrashedFile& trashed, const std::string& destination
 
 bool StillInTrash(const TrashedFile& trashed) {
   struct stat st;
-  return ::lstat(trashed.file.c_str(), &st) == 0;
+  if (trashed.size < 0 || ::lstat(trashed.file.c_str(), &st) != 0) return false;
+  if (st.st_dev != trashed.device || st.st_ino != trashed.inode || st.st_size != trashed.size ||
+      Nanoseconds(st.st_mtim) != trashed.modified)
+    return false;
+  try {
+    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFileIfExists(trashed.info);
+    if (!bytes) return false;
+    const std::optional<TrashInfo> info = ParseTrashInfo(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    return info && info->path == trashed.infoPath && info->deletionDate == trashed.deletionDate;
+  } catch (const Error&) {
+    return false;
+  }
 }
 
 }  // namespace pictavo

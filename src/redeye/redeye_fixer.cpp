@@ -2,6 +2,8 @@
 // The red-eye fixer window.
 #include "redeye/redeye_fixer.h"
 
+#include <sys/stat.h>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -306,20 +308,23 @@ bool TfmRedEyeFixer::WriteShown(const QString& fileName) {
     info.metadata.exif = UpdatedExif(info.metadata.exif, PixelTransform::Identity(),
                                      picture.Width(), picture.Height());
     // The original goes to the trash (a link: the write's rename leaves it
-    // there) until the new file is complete.
+    // there) until the new file is complete; the save is in the journal
+    // before the file is touched. A symbolic link there is replaced, and
+    // the link kept.
+    RunJournal journal;
     std::optional<TrashEntry> original;
-    std::error_code ec;
-    const std::filesystem::path target = std::filesystem::canonical(path, ec);
-    if (keepOriginals_ && !ec && std::filesystem::is_regular_file(target, ec)) {
-      original.emplace(target.string());
+    struct stat st;
+    if (keepOriginals_ && ::lstat(path.c_str(), &st) == 0 &&
+        (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+      if (!journalBox_.empty()) journal.Start(journalBox_);
+      original.emplace(path);
       original->Keep();
     }
     SaveImageFile(path, picture, WriterParams{}, &info);
     if (original) {
-      RunJournal journal;
-      if (!journalBox_.empty()) journal.Start(journalBox_);
-      journal.Trashed(original->Commit());
-      journal.Output(path);
+      journal.Trashed(original->Commit(), path);
+      journal.Output(path, path);
+      journal.Finish();
     }
     return true;
   } catch (const std::exception& e) {

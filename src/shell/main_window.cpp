@@ -317,6 +317,7 @@ void TfmMain::FormClose() {
 void TfmMain::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  WaitForUndo();  // its steps are not cut short
   qApp->removeEventFilter(this);
   tmrTimer->stop();
   tmrResize->stop();

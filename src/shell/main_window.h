@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <QThread>
 #include <QWidget>
 #include <chrono>
 #include <functional>
@@ -40,6 +41,7 @@ class TSettings;
 class ThinProgressBar;
 class DesktopNotifier;
 struct RunSummary;
+struct UndoPlan;
 
 class TfmMain : public QWidget {
   Q_OBJECT
@@ -313,6 +315,11 @@ class TfmMain : public QWidget {
   void OpenBoxPopup(TPicBoxWindow* box, const QPoint& globalPos);
   // Takes back the box's last run after a question listing what it does.
   void UndoLastRunClick(TPicBoxWindow* box);
+  void AskToUndo(std::unique_ptr<UndoPlan> plan);
+  // `work` in a thread of its own, then `done` in this window's thread.
+  void RunUndoWork(std::function<void()> work, std::function<void()> done);
+  // Waits for an undo under way (when the window goes).
+  void WaitForUndo();
   // A run journaled under the box's name, so that it can be undone.
   void StartRun(const QString& processorFile, const QStringList& files,
                 std::unique_ptr<TProcessor> processor, ThinProgressBar* bar, ErrorList* errors,
@@ -341,6 +348,7 @@ class TfmMain : public QWidget {
   std::optional<int> slidLeft_;
   QPointer<TPicBoxWindow> popupBox_;
   QPointer<TPicBoxWindow> presetBox_;
+  QPointer<QThread> undoThread_;  // planning or carrying out an undo
   bool readyReported_ = false;
   std::optional<QPoint> placeToSettle_;  // the place the window was last shown at
   bool formShown_ = false;               // the settings are applied at the first show only

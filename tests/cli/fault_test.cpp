@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs killed at random moments: after every SIGKILL each picture is whole
 // under its own name or as its complete output, and the next run leaves no
-// temporary file behind.
+// temporary file behind. Every killed run is then undone, some after the
+// trash was emptied: the undo never loses a picture either.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "../engine/engine_fixtures.h"
+#include "../support/scratch_volume.h"
 #include "../support/temp_dir.h"
 #include "engine/processor.h"
 #include "imaging/image_file.h"
@@ -33,10 +36,7 @@ constexpr int kKills = 20;
 
 std::string Name(int i, const char* ext) { return "p" + std::to_string(i) + ext; }
 
-pid_t StartRun(const std::string& processorFile, const std::vector<std::string>& files) {
-  std::vector<std::string> args = {PICTAVO_CLI,   "process", "--jobs",     "2",
-                                   "--overwrite", "yes",     processorFile};
-  args.insert(args.end(), files.begin(), files.end());
+pid_t Start(std::vector<std::string> args) {
   const pid_t child = ::fork();
   if (child == 0) {
     std::vector<char*> argv;
@@ -48,6 +48,33 @@ pid_t StartRun(const std::string& processorFile, const std::vector<std::string>&
   }
   return child;
 }
+
+pid_t StartRun(const std::string& processorFile, const std::vector<std::string>& files) {
+  std::vector<std::string> args = {PICTAVO_CLI,   "process", "--jobs",     "2",
+                                   "--overwrite", "yes",     processorFile};
+  args.insert(args.end(), files.begin(), files.end());
+  return Start(std::move(args));
+}
+
+// `pictavo-cli undo` of the last run; its exit status.
+int Undo() {
+  const pid_t child = Start({PICTAVO_CLI, "undo"});
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Each kill's run is undone; every third after the trash was emptied, when
+// the undo can only keep what the run made.
+bool EmptiesTheTrash(int kill) { return kill % 3 == 2; }
+
+// A trash and a journal of the test's own, for the processes it starts.
+struct OwnTrash {
+  explicit OwnTrash(const TempDir& dir)
+      : data("XDG_DATA_HOME", dir.File("data")), home("PICTAVO_HOME", dir.File("home")) {}
+  std::string Trash() const { return std::getenv("XDG_DATA_HOME") + std::string("/Trash"); }
+  testing::ScopedEnv data, home;
+};
 
 // Runs to the end when `killAfter` is negative, else is killed then.
 void RunCli(const std::string& processorFile, const std::vector<std::string>& files,
@@ -102,13 +129,31 @@ TEST(KilledRuns, InPlaceLosslessRotateNeverLosesAPicture) {
   processor.SetRotate(90);
   processor.SaveToFile(dir.File("rotate.dat"));
 
+  const OwnTrash trash(dir);
   const auto span = TimeOfOneRun(dir.File("rotate.dat"), files);
+  ASSERT_EQ(Undo(), 0);  // the journal holds only the killed runs
   std::mt19937 random(17);
   for (int kill = 0; kill < kKills; ++kill) {
+    std::vector<std::string> before;
+    for (const std::string& file : files) before.push_back(testing::ReadFile(file));
     RunCli(dir.File("rotate.dat"), files, std::chrono::microseconds(random() % (span.count() + 1)));
     for (const std::string& file : files) {
       ASSERT_TRUE(fs::exists(file)) << file << " after kill " << kill;
       EXPECT_TRUE(whole.contains(testing::ReadFile(file))) << file << " after kill " << kill;
+    }
+    if (EmptiesTheTrash(kill)) fs::remove_all(trash.Trash());
+    const int undone = Undo();
+    int turned = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      ASSERT_TRUE(fs::exists(files[i])) << files[i] << " after the undo of kill " << kill;
+      const std::string now = testing::ReadFile(files[i]);
+      EXPECT_TRUE(whole.contains(now)) << files[i] << " after the undo of kill " << kill;
+      turned += now != before[i];
+    }
+    // With the trash whole, what the run turned is turned back, but for a
+    // file of each job killed between its turn and its record.
+    if (!EmptiesTheTrash(kill) && undone == 0) {
+      EXPECT_LE(turned, 2) << "after kill " << kill;
     }
   }
   RunCli(dir.File("rotate.dat"), files, std::chrono::microseconds(-1));
@@ -138,22 +183,30 @@ TEST(KilledRuns, DeletedSourcesAlwaysHaveTheirCompleteOutput) {
     trial.push_back(dir.File("trial/" + Name(i, ".png")));
     fs::copy_file(files[i], trial.back());
   }
+  const OwnTrash trash(dir);
   const auto span = TimeOfOneRun(dir.File("rotate.dat"), trial);
   std::mt19937 random(29);
+  // Each picture is its source in place, or its whole output.
+  const auto expectNoneLost = [&](const std::string& when) {
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string output = dir.File("pics/out/" + Name(i, ".png"));
+      if (fs::exists(files[i])) {
+        EXPECT_EQ(testing::ReadFile(files[i]), source) << files[i] << when;
+      } else {
+        ASSERT_TRUE(fs::exists(output)) << files[i] << " lost" << when;
+        EXPECT_EQ(LoadImageFile(output).Width(), 48) << output << when;
+      }
+    }
+  };
   for (int kill = 0; kill < kKills; ++kill) {
     // Sources deleted by earlier runs come back, so every kill finds work.
     for (const std::string& file : files)
       if (!fs::exists(file)) testing::WriteFile(file, source);
     RunCli(dir.File("rotate.dat"), files, std::chrono::microseconds(random() % (span.count() + 1)));
-    for (int i = 0; i < kFiles; ++i) {
-      const std::string output = dir.File("pics/out/" + Name(i, ".png"));
-      if (fs::exists(files[i])) {
-        EXPECT_EQ(testing::ReadFile(files[i]), source) << files[i] << " after kill " << kill;
-      } else {
-        ASSERT_TRUE(fs::exists(output)) << files[i] << " lost after kill " << kill;
-        EXPECT_EQ(LoadImageFile(output).Width(), 48) << output << " after kill " << kill;
-      }
-    }
+    expectNoneLost(" after kill " + std::to_string(kill));
+    if (EmptiesTheTrash(kill)) fs::remove_all(trash.Trash());
+    Undo();
+    expectNoneLost(" after the undo of kill " + std::to_string(kill));
   }
   RunCli(dir.File("rotate.dat"), files, std::chrono::microseconds(-1));
   EXPECT_EQ(TempFilesIn(dir.Path()), std::vector<std::string>{});

@@ -13,6 +13,7 @@
 #include "../support/scratch_volume.h"
 #include "../support/temp_dir.h"
 #include "engine/processor.h"
+#include "engine/run_journal.h"
 
 namespace pictavo {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(CliUndo, ListsThenUndoesTheLastRunByteForByte) {
   Result r = Cli("undo --list");
   EXPECT_EQ(r.status, 0) << r.out;
   for (const std::string& line :
-       {"remove " + dir / "a.jpg\n", "restore " + dir / "b.jpg from the trash\n"})
+       {"remove " + dir / "a.jpg (into the trash)\n", "restore " + dir / "b.jpg from the trash\n"})
     EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
   EXPECT_TRUE(ReadFile(dir / "a.jpg") != original);  // a list changes nothing
 
@@ -78,6 +79,35 @@ TEST_F(CliUndo, ListsThenUndoesTheLastRunByteForByte) {
   r = Cli("undo");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "pictavo-cli: no run to undo\n");
+}
+
+// After the trash was emptied the rotated files are the only copies of the
+// pictures: the undo keeps them, says why, and fails.
+TEST_F(CliUndo, AnEmptiedTrashNeverCostsThePicture) {
+  Rotate("");
+  const std::string rotated = ReadFile(dir / "a.jpg");
+  fs::remove_all(dir / "data/Trash");
+  const Result r = Cli("undo");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("keep " + dir / "a.jpg" + ": its original is no longer in the trash"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(ReadFile(dir / "a.jpg"), rotated);
+  EXPECT_TRUE(fs::exists(dir / "b.jpg"));
+}
+
+// A run still going on (here one this test holds open) is not undone.
+TEST_F(CliUndo, ARunStillGoingOnIsRefused) {
+  Rotate("");
+  RunJournal running;
+  running.Start("pictavo-cli");
+  const Result r = Cli("undo");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("is still going on"), std::string::npos) << r.out;
+  running.Finish();  // it changed nothing: it leaves no entry
+  EXPECT_EQ(Cli("undo").status, 0);
+  EXPECT_EQ(ReadFile(dir / "a.jpg"),
+            ReadFile(std::string(PICTAVO_TESTDATA) + "/imaging/jpeg/Reagan.jpg"));
 }
 
 TEST_F(CliUndo, KeepOriginalsFromTheFileAndTheOption) {

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The run journal lives in the state folder; one left in the settings'
-// folder by an older version moves there at its first use.
+// The run journal lives in the state folder, or with everything else under
+// $PICTAVO_HOME; a run's file goes there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "../support/scratch_volume.h"
@@ -17,22 +16,20 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScopedEnv;
 
-TEST(JournalFolderTest, OldJournalMovesToTheStateFolderOnce) {
+TEST(JournalFolderTest, TheJournalIsInTheStateFolder) {
   testing::TempDir dir;
   const std::string root = dir.Path().string();
   ScopedEnv pictavoHome("PICTAVO_HOME", "");
   ScopedEnv config("XDG_CONFIG_HOME", root + "/config");
   ScopedEnv state("XDG_STATE_HOME", root + "/state");
-  const std::string old = root + "/config/pictavo/RunJournal.txt";
-  fs::create_directories(fs::path(old).parent_path());
-  std::ofstream(old) << "old runs\n";
-
-  EXPECT_EQ(JournalPath(), root + "/state/pictavo/RunJournal.txt");
-  EXPECT_FALSE(fs::exists(old));
-  std::ifstream in(JournalPath());
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, "old runs");
+  EXPECT_EQ(JournalFolder(), root + "/state/pictavo/RunJournal/");
+  RunJournal journal;
+  journal.Start("box1");
+  journal.Output(root + "/a.jpg", root + "/a.jpg");
+  journal.Finish();
+  ASSERT_EQ(ReadJournal().size(), 1u);
+  EXPECT_EQ(fs::path(ReadJournal()[0].file).parent_path(), root + "/state/pictavo/RunJournal");
+  EXPECT_FALSE(fs::exists(root + "/config"));
 }
 
 TEST(JournalFolderTest, PictavoHomeKeepsTheJournal) {
@@ -40,9 +37,10 @@ TEST(JournalFolderTest, PictavoHomeKeepsTheJournal) {
   const std::string root = dir.Path().string();
   ScopedEnv pictavoHome("PICTAVO_HOME", root);
   ScopedEnv state("XDG_STATE_HOME", root + "/state");
-  std::ofstream(root + "/RunJournal.txt") << "runs\n";
-  EXPECT_EQ(JournalPath(), root + "/RunJournal.txt");
-  EXPECT_TRUE(fs::exists(root + "/RunJournal.txt"));
+  EXPECT_EQ(JournalFolder(), root + "/RunJournal/");
+  RunJournal journal;
+  journal.Start("box1");
+  journal.Finish();
   EXPECT_FALSE(fs::exists(root + "/state"));
 }
 

@@ -109,6 +109,7 @@ TEST(ProcessFile, HeicIsReadButNotWritten) {
   TProcessor processor;
   processor.OutFolder = "<SrcFolder>out";
   processor.AskOverwrite = false;
+  processor.SetBC(10, 0);  // something to do in the source's own format too
   processor.SaveFormat = 1;
   processor.ProcessFile(dir.File("phone.heic"));
   EXPECT_TRUE(processor.Errors.empty()) << processor.Errors.front();

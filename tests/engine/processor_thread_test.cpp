@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../support/temp_dir.h"
+#include "engine/output_naming.h"
 #include "engine/processor.h"
 #include "engine_fixtures.h"
 
@@ -244,12 +245,16 @@ TEST_F(ProcessorThreadTest, ProcessorFileIsLoadedOrDefaulted) {
   TProcessorThread::Start(dir.File("box.dat"), files, nullptr, nullptr, errorsState, host, nullptr);
   host.Finish();
   EXPECT_TRUE(Exists(Output(files[0])));
-  // A missing file gives the defaults: nothing enabled, the picture is
-  // written over itself unchanged.
+  // A missing file gives the defaults: nothing enabled, so nothing to do,
+  // which the file's line says (the picture is not re-encoded over itself).
+  const std::string before = testing::ReadFile(files[0]);
   TProcessorThread::Start(dir.File("none.dat"), files, nullptr, nullptr, errorsState, host,
                           nullptr);
   host.Finish();
-  EXPECT_TRUE(errors.lines.empty());
+  EXPECT_EQ(errors.lines, Lines{"Processing " + ExtractFileName(files[0]) +
+                                " : Nothing to do: the processor has no procedure to run and "
+                                "keeps the source's format"});
+  EXPECT_EQ(testing::ReadFile(files[0]), before);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/run_undo.h"
 #include "engine_fixtures.h"
 #include "imaging/image_file.h"
+#include "platform/error.h"
 #include "platform/trash.h"
 #include "platform/trash_info.h"
 
@@ -88,7 +89,11 @@ class UndoTest : public ::testing::Test {
       EXPECT_TRUE(pictavo::testing::LooksLikeTrashDate(info->deletionDate)) << text;
       std::string name = entry.path().filename().string();
       name.resize(name.size() - std::string(".trashinfo").size());
-      found.push_back({original, Trash() + "/files/" + name, entry.path().string()});
+      TrashedFile t;
+      t.original = original;
+      t.file = Trash() + "/files/" + name;
+      t.info = entry.path().string();
+      found.push_back(t);
     }
     return found;
   }
@@ -121,10 +126,13 @@ TEST_F(UndoTest, ReplacedOutputGoesToTheTrashAndComesBack) {
   EXPECT_EQ(LoadImageFile(Pic("out/a.png")).Width(), 2);
 
   const UndoResult result = UndoLast();
-  EXPECT_TRUE(result.errors.empty());
+  EXPECT_TRUE(result.Complete());
   EXPECT_EQ(ReadFile(Pic("out/a.png")), "an older output");
-  EXPECT_TRUE(fs::is_empty(Trash() + "/files"));
-  EXPECT_TRUE(fs::is_empty(Trash() + "/info"));
+  // The output the undo took away is in the trash, the original out of it.
+  const auto undone = InTrash(Pic("out/a.png"));
+  ASSERT_EQ(undone.size(), 1u);
+  EXPECT_EQ(LoadImageFile(undone[0].file).Width(), 2);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Trash() + "/files"), {}), 1);
   EXPECT_FALSE(LastRunOf(kBox));
 }
 
@@ -287,6 +295,183 @@ TEST_F(UndoTest, OtherFileSystemsTheirTrashTheCopyAndNoTrash) {
             0u)
       << errors[0];
   EXPECT_EQ(ReadFile(volume / "v.png"), original);
+}
+
+// Once the trash lost an original (emptied, or the file restored from it by
+// the file manager), the output that replaced it is the only copy of the
+// picture: the undo keeps it, says so and reports the undo incomplete. Runs
+// that rotate in place and runs that move their sources alike.
+TEST_F(UndoTest, AnOutputWhoseOriginalTheTrashLostIsNeverRemoved) {
+  struct Case {
+    const char* name;
+    bool movesSource;
+    bool restoredByTheUser;  // else the trash was emptied
+  } cases[] = {{"in place, trash emptied", false, false},
+               {"in place, restored elsewhere", false, true},
+               {"source moved, trash emptied", true, false},
+               {"source moved, restored elsewhere", true, true}};
+  for (const Case& c : cases) {
+    fs::remove_all(pics);
+    fs::remove_all(Trash());
+    fs::create_directories(pics);
+    WritePicture(Pic("a.png"));
+    auto p = Rotator();
+    if (c.movesSource) {
+      p->OutputAction = 1;
+      p->OutFolder = "<SrcFolder>out";
+    }
+    EXPECT_EQ(Run(std::move(p), {Pic("a.png")}), std::vector<std::string>{}) << c.name;
+    const std::string output = c.movesSource ? Pic("out/a.png") : Pic("a.png");
+    const std::string rotated = ReadFile(output);
+    if (c.restoredByTheUser) {
+      const auto t = InTrash(Pic("a.png"));
+      ASSERT_EQ(t.size(), 1u) << c.name;
+      fs::rename(t[0].file, Pic("restored.png"));
+      fs::remove(t[0].info);
+    } else {
+      fs::remove_all(Trash());
+    }
+    const auto plan = PlanUndo(kBox);
+    ASSERT_TRUE(plan) << c.name;
+    ASSERT_EQ(plan->steps.size(), 2u) << c.name;
+    EXPECT_EQ(plan->steps[0].action, UndoAction::KeepOutputWithoutOriginal) << c.name;
+    EXPECT_EQ(plan->steps[0].path, output) << c.name;
+    EXPECT_EQ(plan->steps[1].action, UndoAction::MissingFromTrash) << c.name;
+    const UndoResult result = CarryOutUndo(*plan);
+    EXPECT_FALSE(result.Complete()) << c.name;
+    EXPECT_EQ(result.impossible.size(), 2u) << c.name;
+    EXPECT_EQ(ReadFile(output), rotated) << c.name;
+  }
+}
+
+// After the trash was emptied, another "a.png" from elsewhere went to the
+// trash under the same name: it is not the run's, and stays where it is.
+TEST_F(UndoTest, OnlyTheFileTheRunTrashedIsEverRestored) {
+  WritePicture(Pic("a.png"));
+  auto p = Rotator();
+  p->OutputAction = 1;
+  p->OutFolder = "<SrcFolder>out";
+  Run(std::move(p), {Pic("a.png")});
+  const auto trashed = InTrash(Pic("a.png"));
+  ASSERT_EQ(trashed.size(), 1u);
+  fs::remove_all(Trash());
+  fs::create_directories(dir / "elsewhere");
+  WriteFile(dir / "elsewhere/a.png", "someone else's picture");
+  TrashEntry other(dir / "elsewhere/a.png");
+  other.Move();
+  ASSERT_EQ(other.Commit().file, trashed[0].file);  // the very name the run's had
+
+  const UndoResult result = UndoLast();
+  EXPECT_FALSE(result.Complete());
+  EXPECT_FALSE(fs::exists(Pic("a.png")));
+  EXPECT_EQ(ReadFile(trashed[0].file), "someone else's picture");
+  EXPECT_TRUE(fs::exists(Pic("out/a.png")));  // the only copy of the run's picture
+}
+
+// An undo while the run is still going on would miss what the run does
+// next: it is refused, and allowed once the run has ended or was killed
+// (its process gone: nothing holds the journal any more).
+TEST_F(UndoTest, ARunStillGoingOnIsNotUndone) {
+  WritePicture(Pic("a.png"));
+  for (const bool killed : {false, true}) {
+    auto journal = std::make_unique<RunJournal>();
+    journal->Start(kBox);
+    journal->Output(Pic("a.png"), Pic("a.png"));
+    const auto plan = PlanUndo(kBox);
+    ASSERT_TRUE(plan);
+    EXPECT_TRUE(plan->run.running);
+    EXPECT_THROW(CarryOutUndo(*plan), Error);
+    EXPECT_TRUE(fs::exists(Pic("a.png")));
+    if (killed)
+      journal.reset();  // its file let go without an end, as by a killed process
+    else
+      journal->Finish();
+    const auto after = PlanUndo(kBox);
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->run.running);
+    EXPECT_EQ(after->run.ended, !killed);
+    if (!killed) ForgetRun(after->run.id);
+  }
+  EXPECT_TRUE(UndoLast().Complete());
+  EXPECT_FALSE(fs::exists(Pic("a.png")));
+}
+
+// A run's file cut short (a record without its newline) is read as far as
+// it is whole, says so, and hides no other run.
+TEST_F(UndoTest, ADamagedJournalIsReadAsFarAsItIsWhole) {
+  const std::string a = Jpeg("a.jpg"), b = Jpeg("b.jpg");
+  const std::string original = ReadFile(a);
+  Run(Rotator(), {a, b}, "box1");
+  std::vector<JournalRun> runs = ReadJournal();
+  ASSERT_EQ(runs.size(), 1u);
+  // Cut inside the last "trash" record: what b was is lost, a's records stay.
+  std::string text = ReadFile(runs[0].file);
+  const std::size_t lastTrash = text.rfind("trash\t");
+  ASSERT_NE(lastTrash, std::string::npos);
+  text.resize(lastTrash + 20);
+  WriteFile(runs[0].file, text);
+  Run(Rotator(), {Jpeg("c.jpg")}, "box2");
+
+  runs = ReadJournal();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1].box, "box2");
+  EXPECT_TRUE(runs[1].damage.empty());
+  EXPECT_NE(runs[0].damage.find("cut short"), std::string::npos) << runs[0].damage;
+  EXPECT_FALSE(runs[0].ended);
+  EXPECT_TRUE(UndoLast("box1").errors.empty());
+  EXPECT_EQ(ReadFile(a), original);
+  EXPECT_TRUE(PlanUndo("box2"));
+}
+
+// A journal that cannot be written stops the run before any file is
+// touched, with one line that says why.
+TEST_F(UndoTest, AJournalThatCannotBeWrittenStopsTheRunFirst) {
+  const std::string a = Jpeg("a.jpg"), b = Jpeg("b.jpg");
+  const std::string original = ReadFile(a);
+  WriteFile(dir / "blocker", "a file where the data folder should be");
+  ScopedEnv blocked("PICTAVO_HOME", dir / "blocker/home");
+  const std::vector<std::string> errors = Run(Rotator(), {a, b});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].rfind("Processing a.jpg : Unable to write the run journal ", 0), 0u)
+      << errors[0];
+  EXPECT_EQ(ReadFile(a), original);
+  EXPECT_EQ(ReadFile(b), original);
+  EXPECT_TRUE(!fs::exists(Trash() + "/files") || fs::is_empty(Trash() + "/files"));
+}
+
+// A name too long for "NAME.trashinfo" still goes to the trash, under a
+// shorter name, with its whole path in the entry, and comes back.
+TEST_F(UndoTest, ALongNameGoesToTheTrashShortened) {
+  const std::string name = std::string(200, 'x') + "\xe8\x93\x9d" + std::string(40, 'y') + ".png";
+  ASSERT_EQ(name.size(), 247u);
+  WritePicture(Pic(name));
+  const std::string original = ReadFile(Pic(name));
+  EXPECT_EQ(Run(Rotator(), {Pic(name)}), std::vector<std::string>{});
+  const auto trashed = InTrash(Pic(name));
+  ASSERT_EQ(trashed.size(), 1u);
+  EXPECT_LE(fs::path(trashed[0].info).filename().string().size(), 255u);
+  EXPECT_TRUE(fs::path(trashed[0].file).filename().string().ends_with(".png"));
+  EXPECT_TRUE(UndoLast().Complete());
+  EXPECT_EQ(ReadFile(Pic(name)), original);
+}
+
+// A link at an output name is replaced like any existing output: the file
+// it names is not touched, and undo puts the link back.
+TEST_F(UndoTest, ALinkAtTheOutputNameIsReplacedAndComesBack) {
+  WritePicture(Pic("a.png"));
+  fs::create_directories(dir / "elsewhere");
+  WriteFile(dir / "elsewhere/victim.png", "not the run's");
+  fs::create_directories(Pic("out"));
+  fs::create_symlink(dir / "elsewhere/victim.png", Pic("out/a.png"));
+  auto p = Rotator();
+  p->OutFolder = "<SrcFolder>out";
+  EXPECT_EQ(Run(std::move(p), {Pic("a.png")}), std::vector<std::string>{});
+  EXPECT_EQ(ReadFile(dir / "elsewhere/victim.png"), "not the run's");
+  EXPECT_FALSE(fs::is_symlink(Pic("out/a.png")));
+  EXPECT_EQ(LoadImageFile(Pic("out/a.png")).Width(), 2);
+  EXPECT_TRUE(UndoLast().Complete());
+  EXPECT_TRUE(fs::is_symlink(Pic("out/a.png")));
+  EXPECT_EQ(fs::read_symlink(Pic("out/a.png")), dir / "elsewhere/victim.png");
 }
 
 TEST(FreeNameBeside, NumbersBeforeTheExtension) {

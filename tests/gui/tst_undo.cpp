@@ -46,7 +46,7 @@ class TstUndo : public QObject {
 
     MessageBoxAnswer answer(QMessageBox::Yes);
     Undo(main);
-    QVERIFY(answer.Seen());
+    QTRY_VERIFY(answer.Seen());  // planned off the user-interface thread
     QCOMPARE(answer.Caption(), QStringLiteral("Undo last run"));
     QVERIFY2(answer.Text().startsWith(QStringLiteral("Undo the run of ")),
              qPrintable(answer.Text()));
@@ -56,13 +56,14 @@ class TstUndo : public QObject {
                              QStringLiteral("Put back %1 from the trash").arg(b),
                              QStringLiteral("Put back %1 from the trash").arg(a)};
     QCOMPARE(answer.InformativeText(), listed.join(QLatin1Char('\n')));
-    QCOMPARE(ReadText(Pic(QStringLiteral("a.jpg"))), original_);
-    QCOMPARE(ReadText(Pic(QStringLiteral("b.jpg"))), original_);
+    QTRY_COMPARE(ReadText(Pic(QStringLiteral("a.jpg"))), original_);
+    QTRY_COMPARE(ReadText(Pic(QStringLiteral("b.jpg"))), original_);
 
     // Done once: the next undo finds nothing.
+    QTest::qWait(100);  // the undo's thread has ended
     MessageBoxAnswer none(QMessageBox::Ok);
     Undo(main);
-    QCOMPARE(none.Text(), QStringLiteral("There is no run of this box to undo."));
+    QTRY_COMPARE(none.Text(), QStringLiteral("There is no run of this box to undo."));
   }
 
   void answeringNoChangesNothing() {
@@ -74,7 +75,7 @@ class TstUndo : public QObject {
     const QByteArray rotated = ReadText(Pic(QStringLiteral("a.jpg")));
     MessageBoxAnswer answer(QMessageBox::No);
     Undo(main);
-    QVERIFY(answer.Seen());
+    QTRY_VERIFY(answer.Seen());
     QCOMPARE(ReadText(Pic(QStringLiteral("a.jpg"))), rotated);
   }
 
@@ -89,7 +90,40 @@ class TstUndo : public QObject {
             QDir(home_->Path(QStringLiteral("share/Trash/files"))).isEmpty());
     MessageBoxAnswer none(QMessageBox::Ok);
     Undo(main);
-    QCOMPARE(none.Text(), QStringLiteral("There is no run of this box to undo."));
+    QTRY_COMPARE(none.Text(), QStringLiteral("There is no run of this box to undo."));
+  }
+
+  // After the trash was emptied the rotated pictures are the only copies:
+  // the question says first, before any other step, that they stay.
+  void anEmptiedTrashIsSaidFirstAndTheOutputsStay() {
+    AppState state = PrepareStart();
+    TfmMain main(*state.settings, *state.confirmations);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    RotateBoth(main);
+    const QByteArray rotated = ReadText(Pic(QStringLiteral("a.jpg")));
+    QVERIFY(QDir(home_->Path(QStringLiteral("share/Trash"))).removeRecursively());
+    // The report after the undo comes while the test still waits for the
+    // question's answer: a warning is closed as soon as it shows.
+    QString report;
+    QTimer reportWatch;
+    connect(&reportWatch, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->icon() != QMessageBox::Warning) return;
+      report = box->text();
+      box->accept();
+    });
+    reportWatch.start(10);
+    MessageBoxAnswer answer(QMessageBox::Yes);
+    Undo(main);
+    QTRY_VERIFY(answer.Seen());
+    const QStringList lines = answer.InformativeText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    for (int i = 0; i < 2; ++i)
+      QVERIFY2(lines[i].startsWith(QStringLiteral("Keep ")), qPrintable(lines[i]));
+    QTRY_VERIFY(!report.isEmpty());
+    QVERIFY2(report.contains(QStringLiteral("no longer in the trash")), qPrintable(report));
+    QCOMPARE(ReadText(Pic(QStringLiteral("a.jpg"))), rotated);
   }
 
  private:

@@ -94,6 +94,42 @@ TEST_P(AtomicWrite, KeepsASymbolicLinkAndWritesWhatItNames) {
   EXPECT_EQ(EntriesIn(dir.Path()), 2u);
 }
 
+// Pictures replace a link at their name: the file it names, or the place a
+// dangling one points to, is never written, so a link planted in a shared
+// folder cannot redirect a write.
+TEST(AtomicWriteReplacingLinks, TheLinkGoesAndWhatItNamesIsUntouched) {
+  TempDir dir;
+  fs::create_directories(dir.File("shared"));
+  fs::create_directories(dir.File("elsewhere"));
+  WriteFile(dir.File("elsewhere/victim.bin"), "old");
+  fs::create_symlink(dir.File("elsewhere/victim.bin"), dir.File("shared/link.bin"));
+  fs::create_symlink(dir.File("elsewhere/new.bin"), dir.File("shared/dangling.bin"));
+  for (const char* name : {"shared/link.bin", "shared/dangling.bin"}) {
+    WriteFileAtomically(
+        dir.File(name), [&](const std::string& temp) { WriteFile(temp, "new"); }, AtLink::Replace);
+    EXPECT_FALSE(fs::is_symlink(dir.File(name))) << name;
+    EXPECT_EQ(ReadFile(dir.File(name)), "new") << name;
+  }
+  EXPECT_EQ(ReadFile(dir.File("elsewhere/victim.bin")), "old");
+  EXPECT_EQ(EntriesIn(dir.File("elsewhere")), 1u);
+  EXPECT_EQ(EntriesIn(dir.File("shared")), 2u);
+}
+
+// A pipe nobody writes to is refused at once, where opening it to read
+// would wait for ever.
+TEST(ReadWholeFile, APipeIsRefusedWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  try {
+    ReadWholeFile(dir.File("pipe"));
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), NotRegularFile(dir.File("pipe")));
+  }
+  EXPECT_THROW(CheckOpensAsFile(dir.File("pipe")), Error);
+  EXPECT_NO_THROW(CheckOpensAsFile(dir.Path()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, AtomicWrite, ::testing::Values(Form::Content, Form::Callback),
                          [](const auto& info) {
                            return info.param == Form::Content ? "Content" : "Callback";

@@ -185,6 +185,38 @@ TEST_F(TrashTest, RestorePutsTheFileBackButNeverOverAnother) {
   EXPECT_FALSE(fs::exists(t.info));
 }
 
+// Once the trash was emptied and another file took the same name there, the
+// entry is no longer the one put there: it is neither "still in the trash"
+// nor restored.
+TEST_F(TrashTest, AnotherFileUnderTheSameNameIsNotTheTrashedOne) {
+  const std::string path = Picture("x/p.jpg", "mine");
+  TrashEntry entry(path);
+  entry.Move();
+  const TrashedFile mine = entry.Commit();
+  EXPECT_TRUE(StillInTrash(mine));
+  fs::remove_all(Trash());
+  TrashEntry other(Picture("y/p.jpg", "someone else's"));
+  other.Move();
+  ASSERT_EQ(other.Commit().file, mine.file);
+  EXPECT_FALSE(StillInTrash(mine));
+  EXPECT_THROW(RestoreFromTrash(mine, path), Error);
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(ReadFile(mine.file), "someone else's");
+}
+
+// "NAME.trashinfo" must fit in a file name: a long name is shortened at a
+// character's start, its extension kept; short ones stay as they are.
+TEST(TrashName, LongNamesAreShortenedToFitTheirInfo) {
+  EXPECT_EQ(TrashName("a.jpg"), "a.jpg");
+  const std::string fits(239, 'a');
+  EXPECT_EQ(TrashName(fits), fits);
+  // The cut would fall inside the three bytes of a Chinese character.
+  const std::string name = std::string(232, 'a') + "\xe8\x93\x9d" + std::string(10, 'b') + ".jpeg";
+  const std::string shortened = TrashName(name);
+  EXPECT_EQ(shortened, std::string(232, 'a') + ".jpeg");
+  EXPECT_LE(shortened.size() + std::string(".99999.trashinfo").size(), 255u);
+}
+
 TEST_F(TrashTest, AMissingFileIsAnError) {
   try {
     TrashEntry entry(dir / "none.jpg");

@@ -290,7 +290,7 @@ class TestRedEyeFixer : public QObject {
     QCOMPARE(run->outputs.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(run->outputs[0].path), path);
     QCOMPARE(run->trashed.size(), std::size_t(1));
-    QCOMPARE(Bytes(QString::fromStdString(run->trashed[0].file)), original);
+    QCOMPARE(Bytes(QString::fromStdString(run->trashed[0].file.file)), original);
     const std::unique_ptr<UndoPlan> plan = PlanUndo("BoxQuickProcessor");
     QVERIFY(plan);
     QVERIFY(CarryOutUndo(*plan).errors.empty());
