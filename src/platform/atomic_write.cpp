@@ -163,7 +163,7 @@ class TempFile {
     }
     const int closed = ::close(std::exchange(fd_, -1));
     if (closed != 0) Fail(errno);
-    if (replacing_) {
+    if (replacing_ || replacingLink_) {
       if (::rename(path_.c_str(), target_.c_str()) != 0) Fail(errno);
     } else {
       CreateTarget();

@@ -242,7 +242,7 @@ TEST_P(ScaleOut, ShardsStoppedKilledAndRunAgainFinishTheJob) {
     EXPECT_EQ(picture.Height(), 6) << output;
   }
   EXPECT_EQ(TempFilesBelow(dir.Path()), std::vector<std::string>{});
-  EXPECT_FALSE(fs::exists(dir / "home/RunJournal.txt"));
+  EXPECT_FALSE(fs::exists(dir / "home/RunJournal"));
 
   // The merged report: whole lines only; the last line of each photo wins.
   std::map<std::string, std::string> last;

@@ -132,10 +132,10 @@ TEST_F(CliUndo, KeepOriginalsFromTheFileAndTheOption) {
 // originals, or in the folder --journal names, where undo finds it.
 TEST_F(CliUndo, JournalGoesWhereTheRunSays) {
   Rotate("--keep-originals no");
-  EXPECT_FALSE(fs::exists(dir / "home/RunJournal.txt"));
+  EXPECT_FALSE(fs::exists(dir / "home/RunJournal"));
   Rotate("--journal " + dir / "journal");
-  EXPECT_FALSE(fs::exists(dir / "home/RunJournal.txt"));
-  EXPECT_TRUE(fs::exists(dir / "journal/RunJournal.txt"));
+  EXPECT_FALSE(fs::exists(dir / "home/RunJournal"));
+  EXPECT_EQ(ReadJournal(dir / "journal").size(), 1u);
   EXPECT_EQ(Cli("undo --list").status, 1);
   const Result r = Cli("undo --journal " + dir / "journal");
   EXPECT_EQ(r.status, 0) << r.out;
