@@ -226,7 +226,8 @@ void TProcessor::ProcessFile(const std::string& fileName) {
   Outcome = {};
   try {
     const std::string ext = OutputExtension(fileName);
-    const bool converts = IsValidSaveFormat(SaveFormat) && !OutFormats[SaveFormat].Ext.empty();
+    const bool converts =
+        IsValidSaveFormat(SaveFormat) && !std::string_view(OutFormats[SaveFormat].Ext).empty();
     if (!IsImageExt(ext)) {
       Errors.push_back("Processing " + name + ": Unknown image format " + ext);
       return;

@@ -274,22 +274,24 @@ INSTANTIATE_TEST_SUITE_P(Engines, ScaleOut,
                                            Engine{"Slurm", SlurmArrayTask, SlurmTaskAlone}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A file that does not finish (its watermark is a pipe nobody writes):
-// the first signal stops the run taking files, a second ends it at once;
+// A file that takes seconds (a 4x2 picture enlarged to 10000x5000 and
+// written as PNG): the first signal stops the run taking files, a second
+// ends it at once, its half-written file removed;
 // the report gets its totals and the exit status says which signal.
 TEST(CliProcessSignals, ASecondSignalEndsTheRunAtOnce) {
   for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
     TempDir dir;
-    ASSERT_EQ(::mkfifo((dir / "mark.png").c_str(), 0600), 0);
     testing::WritePicture(dir / "a.png", 4, 2);
     testing::WritePicture(dir / "b.png", 4, 2);
     TProcessor processor;
-    processor.ImageProcs.Items[4].Enabled = true;  // WaterMark
-    processor.ImageProcs.Items[4].Params.SetStr("ImageFile", dir / "mark.png");
+    TImageProc& resize = *processor.ImageProcs.Find("Resize");
+    resize.Enabled = true;
+    resize.Params.SetStr("Width", "10000");
+    resize.Params.SetStr("Height", "5000");
     processor.OutFolder = "<SrcFolder>out";
-    processor.SaveToFile(dir / "mark.dat");
+    processor.SaveToFile(dir / "large.dat");
     const pid_t run = Start({"process", "-j", "1", "--report", dir / "report.jsonl",
-                             dir / "mark.dat", dir / "a.png", dir / "b.png"},
+                             dir / "large.dat", dir / "a.png", dir / "b.png"},
                             {}, dir / "log");
     ASSERT_TRUE(SignalMidway({{run, signal}}, 0));
     ASSERT_TRUE(WaitForLines(dir / "log", 2));  // what the first signal does
