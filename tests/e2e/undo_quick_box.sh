@@ -97,8 +97,11 @@ else
 fi
 [ "$(ls "$WORK/pics")" = "$(printf 'green.jpg\nred.jpg')" ] && ok "nothing else left beside them" \
   || bad "pics holds [$(ls "$WORK/pics" | tr '\n' ' ')]"
-gio list trash:/// 2>/dev/null | grep -q . && bad "the trash still holds [$(gio list trash:/// | tr '\n' ' ')]" \
-  || ok "the trash gave the originals back"
+# The undo takes the originals out of the trash and puts the rotated copies
+# in, so that the undo itself can be undone.
+TRASHED=$(gio list trash:/// 2>/dev/null | sort | tr '\n' ' ')
+[ "$TRASHED" = "green.2.jpg red.2.jpg " ] && ok "the trash gave the originals back and took the rotated copies" \
+  || bad "the trash holds [$TRASHED]"
 
 xdotool windowactivate --sync "$(xdotool search --onlyvisible --name 'Edit pictures in one drag' | head -1)" \
   key --clearmodifiers alt+F4
