@@ -9,7 +9,9 @@ shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${PICTAVO_CLI:-$here/../build/src/cli/pictavo-cli}
 dat=$outdir/.$job.dat
-sed "s|@OUTDIR@|$outdir|" "$here/jobs/$job.dat" > "$dat"
+# The watermark picture is made by peers.sh beside its corpus.
+sed -e "s|@OUTDIR@|$outdir|" -e "s|@WATERMARK@|${WORK:-/tmp/photo-bench}/watermark.png|" \
+  "$here/jobs/$job.dat" > "$dat"
 status=0
 "$cli" process --jobs "$threads" --overwrite yes "$dat" "$@" || status=$?
 rm -f "$dat"
