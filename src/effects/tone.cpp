@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "effects/byte_tables.h"
+#include "effects/colour_table.h"
 #include "effects/eff_params.h"
 #include "effects/effect_table.h"
 #include "effects/hsl_shift.h"
@@ -88,9 +89,8 @@ void AutoContrast(ImageView& view) { Stretch(view, true); }
 void HSLvar(ImageView& view, int hueShift, int saturationShift, int lightnessShift) {
   const HslShift shift{hueShift, saturationShift, lightnessShift};
   ProcessingArea(view, [&](Image& area) {
-    ParallelRows(area.Height(), area.Stride() * 8, [&](int begin, int end) {
-      ShiftHsl(area.Row(begin), static_cast<std::size_t>(end - begin) * area.Width(), shift);
-    });
+    MapEachColour(area,
+                  [&](uint8_t* pixels, std::size_t count) { ShiftHsl(pixels, count, shift); });
   });
 }
 
