@@ -79,7 +79,7 @@ inline int64_t DivRoundEven(int64_t num, int64_t den) {
 
 }  // namespace
 
-Image MergeLayerPair(const Layer& lower, const Layer& upper, ColorRef background) {
+Image MergeLayerPair(Layer lower, const Layer& upper, ColorRef background) {
   // Shift both so that neither position is negative.
   int64_t x0 = lower.x, y0 = lower.y, x1 = upper.x, y1 = upper.y;
   if (x0 < 0) x1 -= x0, x0 = 0;
@@ -92,21 +92,30 @@ Image MergeLayerPair(const Layer& lower, const Layer& upper, ColorRef background
   const int64_t width = std::max(x0 + w0, x1 + w1), height = std::max(y0 + h0, y1 + h1);
   CheckPictureSize(width, height);
 
-  Image result(static_cast<int>(width), static_cast<int>(height));
-  result.Fill(ResolveColor(background));
-  result.EnsureAlpha(0);
   auto opacity = [](const Layer& layer, int x, int y) -> int {
     const int a = layer.image.HasAlpha() ? layer.image.AlphaRow(y)[x] : 255;
     return std::min<int>(a, layer.transparency);
   };
-  if (up.Empty() && lo.Empty()) return result;
-  // The lower layer alone: its colour and opacity.
-  for (int64_t y = 0; y < (lo.Empty() ? 0 : h0); ++y) {
-    const int ly = static_cast<int>(y);
-    uint8_t* out = result.Pixel(static_cast<int>(x0), static_cast<int>(y0 + y));
-    uint8_t* outAlpha = result.AlphaRow(static_cast<int>(y0 + y)) + x0;
-    std::memcpy(out, lo.Row(ly), lo.Stride());
-    for (int x = 0; x < lo.Width(); ++x) outAlpha[x] = static_cast<uint8_t>(opacity(lower, x, ly));
+  // The lower layer alone: its colour and opacity; where it covers the
+  // whole result (a watermark inside the picture), its own pixels.
+  const bool lowerCoversAll = !lo.Empty() && x0 == 0 && y0 == 0 && w0 == width && h0 == height;
+  Image result;
+  if (lowerCoversAll && !lo.HasAlpha()) {
+    result = std::move(lower.image);
+    result.EnsureAlpha(lower.transparency);
+  } else {
+    result = Image(static_cast<int>(width), static_cast<int>(height));
+    if (!lowerCoversAll) result.Fill(ResolveColor(background));
+    result.EnsureAlpha(0);
+    if (up.Empty() && lo.Empty()) return result;
+    for (int64_t y = 0; y < (lo.Empty() ? 0 : h0); ++y) {
+      const int ly = static_cast<int>(y);
+      uint8_t* out = result.Pixel(static_cast<int>(x0), static_cast<int>(y0 + y));
+      uint8_t* outAlpha = result.AlphaRow(static_cast<int>(y0 + y)) + x0;
+      std::memcpy(out, lo.Row(ly), lo.Stride());
+      for (int x = 0; x < lo.Width(); ++x)
+        outAlpha[x] = static_cast<uint8_t>(opacity(lower, x, ly));
+    }
   }
   // The upper layer over whatever lies below it.
   for (int64_t y = 0; y < (up.Empty() ? 0 : h1); ++y) {
@@ -149,7 +158,7 @@ void MergeLayers(ImageView& view) {
   for (const Layer& layer : layers) {
     Layer base;
     base.image = std::move(view.image);
-    view.image = MergeLayerPair(base, layer, view.background);
+    view.image = MergeLayerPair(std::move(base), layer, view.background);
   }
 }
 

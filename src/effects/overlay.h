@@ -60,8 +60,9 @@ uint8_t TransparencyOfPercent(int percent);
 
 // Merges `upper` over `lower` into one picture at (0, 0) covering both
 // rectangles; uncovered pixels take `background` with alpha 0. The result
-// always has an alpha plane.
-Image MergeLayerPair(const Layer& lower, const Layer& upper, ColorRef background);
+// always has an alpha plane. A lower layer that covers the result lends it
+// its pixels.
+Image MergeLayerPair(Layer lower, const Layer& upper, ColorRef background);
 
 // Merges every layer of the view into its image, lowest first, and removes
 // the layers.

@@ -162,7 +162,9 @@ void WriteWebp(const std::string& path, const Image& image, const WriterParams& 
   if (!WebPPictureInit(&picture)) throw Error("WebP: library mismatch");
   picture.width = image.Width();
   picture.height = image.Height();
-  picture.use_argb = 1;
+  // A lossy picture goes from its channels straight to YUV, as cwebp does,
+  // without an ARGB copy on the way (the same conversion, the same bytes).
+  picture.use_argb = config.lossless;
   WebPMemoryWriter writer;
   WebPMemoryWriterInit(&writer);
   picture.writer = WebPMemoryWrite;

@@ -127,6 +127,16 @@ TEST(LayerMerge, HalfOpacityWhiteOverBlackGives128) {
   EXPECT_EQ(Rgba(merged, 1, 0), (std::vector<int>{0, 0, 0, 255}));
 }
 
+TEST(LayerMerge, ALowerLayerCoveringAllKeepsItsPixelsAndTransparency) {
+  // Grey 100 at transparency 51 under an opaque white pixel at (1, 0).
+  const Image merged = MergeLayerPair(At(Solid(3, 1, MakeColor(100, 100, 100)), 0, 0, 51),
+                                      At(Solid(1, 1, 0xFFFFFF), 1, 0), 0x123456);
+  ASSERT_EQ(merged.Width(), 3);
+  EXPECT_EQ(Rgba(merged, 0, 0), (std::vector<int>{100, 100, 100, 51}));
+  EXPECT_EQ(Rgba(merged, 1, 0), (std::vector<int>{255, 255, 255, 255}));
+  EXPECT_EQ(Rgba(merged, 2, 0), (std::vector<int>{100, 100, 100, 51}));
+}
+
 TEST(LayerMerge, GrowsToTheUnionAndFillsTheRestWithTheBackground) {
   // Lower 4 x 2 red, upper 3 x 3 blue at (-2, 1): both shift right by 2.
   // Result 6 x 4: lower at (2, 0), upper at (0, 1).
