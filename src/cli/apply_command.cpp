@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "effects/param_decl.h"
 #include "engine/processor.h"
 #include "platform/error.h"
 
@@ -16,8 +17,11 @@ const char* const kApplyUsage =
     "order, flattens transparency onto the background colour and writes OUTPUT in\n"
     "the format its extension names, with that format's default settings. OUTPUT\n"
     "is replaced without a question. A JPEG only rotated or mirrored into a JPEG\n"
-    "is transformed losslessly. After \"--\" every argument is a file name, also one\n"
-    "that starts with \"-\".\n"
+    "is transformed losslessly. A key not given reads as in a processor file (0,\n"
+    "False, empty), except those without which the effect shows nothing: Text's\n"
+    "Opacity, Width and Height and WaterMark's Opacity start at the editor's\n"
+    "defaults (100, 300, 30 and 100). After \"--\" every argument is a file name,\n"
+    "also one that starts with \"-\".\n"
     "Exit 0 on success; 1 with the error on stderr; 2 for wrong usage.\n";
 
 int RunApply(const Args& args) {
@@ -55,6 +59,10 @@ int RunApply(const Args& args) {
   TImageProc* proc = processor.ImageProcs.Find(effect);
   if (!proc) throw Error("Can't find effect procedure:" + effect);
   proc->Enabled = true;
+  // Only the keys without which nothing would show take the page's
+  // defaults: whatever a command drew before, it draws the same.
+  for (const ParamDecl& decl : ParamsOfEffect(proc->Name))
+    if (decl.absentHides) proc->Params.SetStr(decl.key, decl.pageDefault);
   for (const auto& [key, value] : settings) proc->Params.SetStr(key, value);
   if (!processor.ProcessImage(files[0], files[1]))
     throw Error("Nothing was written to " + files[1]);

@@ -37,7 +37,8 @@ struct WaterMarkParams {
   static constexpr ParamDecl ImageFile{.key = "ImageFile", .kind = ParamKind::Str};
   static constexpr ParamDecl Shadow{
       .key = "Shadow", .kind = ParamKind::Bool, .pageDefault = "False"};
-  static constexpr ParamDecl Opacity{.key = "Opacity", .pageDefault = "100", .min = 0, .max = 100};
+  static constexpr ParamDecl Opacity{
+      .key = "Opacity", .pageDefault = "100", .min = 0, .max = 100, .absentHides = true};
   static constexpr ParamDecl XOffset = OffsetParam("XOffset", "0");
   static constexpr ParamDecl YOffset = OffsetParam("YOffset", "0");
   static constexpr ParamDecl Position = PositionParam();

@@ -45,6 +45,10 @@ struct ParamDecl {
   // The texts a choice control offers, in its order; empty for free values.
   std::span<const std::string_view> choices = {};
   TrueText trueText = TrueText::AnyCase;
+  // Absent, the key leaves the effect invisible (an opacity of 0, a box of
+  // no pixels): a procedure made on the command line starts it at the
+  // page's default.
+  bool absentHides = false;
 
   bool Limited() const { return min != -kNoLimit || max != kNoLimit; }
 

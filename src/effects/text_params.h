@@ -21,7 +21,8 @@ struct TextParams {
       .key = "FontColor", .kind = ParamKind::Color, .pageDefault = "0"};
   // Pixels: positive the cell height, negative the character height.
   static constexpr ParamDecl FontSize{.key = "FontSize", .pageDefault = "16"};
-  static constexpr ParamDecl Opacity{.key = "Opacity", .pageDefault = "100", .min = 0, .max = 100};
+  static constexpr ParamDecl Opacity{
+      .key = "Opacity", .pageDefault = "100", .min = 0, .max = 100, .absentHides = true};
   static constexpr ParamDecl Shadow{
       .key = "Shadow", .kind = ParamKind::Bool, .pageDefault = "True"};
   // Kept for the page; the text is always drawn anti-aliased.
@@ -32,8 +33,8 @@ struct TextParams {
   static constexpr ParamDecl Top{.key = "Top", .pageDefault = "0"};
   static constexpr ParamDecl Left{.key = "Left", .pageDefault = "0"};
   // The text box's size in pixels.
-  static constexpr ParamDecl Width{.key = "Width", .pageDefault = "300"};
-  static constexpr ParamDecl Height{.key = "Height", .pageDefault = "30"};
+  static constexpr ParamDecl Width{.key = "Width", .pageDefault = "300", .absentHides = true};
+  static constexpr ParamDecl Height{.key = "Height", .pageDefault = "30", .absentHides = true};
   static constexpr ParamDecl All[] = {XOffset,   YOffset,  Text,    Alignment, FontName,
                                       FontColor, FontSize, Opacity, Shadow,    AntiAlias,
                                       Position,  Top,      Left,    Width,     Height};

@@ -21,6 +21,15 @@ int RunCli(const std::string& args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Only the fonts of the test data, whatever the machine has.
+void UseTestFonts(const TempDir& dir) {
+  const std::string conf = dir.File("fonts.conf");
+  std::ofstream(conf) << "<?xml version=\"1.0\"?><fontconfig><dir>" PICTAVO_TESTDATA
+                         "/effects</dir><cachedir>"
+                      << dir.File("cache") << "</cachedir></fontconfig>\n";
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+}
+
 class RedEyeCli : public ::testing::Test {
  protected:
   // A 6 x 4 picture of the pupil colour (200, 100, 100).
@@ -107,12 +116,7 @@ TEST_F(ApplyCli, FilterWaterMarkAndText) {
                    " " + out),
             1);
 
-  // Only the font of the test data, whatever the machine has.
-  const std::string conf = dir.File("fonts.conf");
-  std::ofstream(conf) << "<?xml version=\"1.0\"?><fontconfig><dir>" PICTAVO_TESTDATA
-                         "/effects</dir><cachedir>"
-                      << dir.File("cache") << "</cachedir></fontconfig>\n";
-  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  UseTestFonts(dir);
   ASSERT_EQ(RunCli("apply --effect Text --set Text=\xE2\x96\x88 --set FontSize=8 --set Opacity=100 "
                    "--set Width=20 --set Height=10 " +
                    in + " " + out),
@@ -127,6 +131,21 @@ TEST_F(ApplyCli, FilterWaterMarkAndText) {
   EXPECT_EQ(result.Pixel(19, 9)[2], 255);
 }
 
+// Only the mark's file: full opacity, at (0, 0) as no position is given.
+TEST_F(ApplyCli, AWaterMarkGivenOnlyItsFileShows) {
+  Image mark(4, 2);
+  mark.Fill(0xFFFFFF);
+  const std::string markFile = dir.File("mark.png");
+  SaveImageFile(markFile, mark);
+  ASSERT_EQ(RunCli("apply --effect WaterMark --set ImageFile=" + markFile + " " + in + " " + out),
+            0);
+  const Image result = LoadImageFile(out);
+  EXPECT_EQ(result.Pixel(0, 0)[0], 254);
+  EXPECT_EQ(result.Pixel(3, 1)[0], 254);
+  EXPECT_EQ(result.Pixel(4, 0)[0], 0);
+  EXPECT_EQ(result.Pixel(0, 2)[0], 0);
+}
+
 // The watermark line of a Chinese user, with the default font: the
 // characters come from a face that has them, not as missing-glyph boxes.
 TEST(ApplyCliText, ChineseDrawsWithTheDefaultFont) {
@@ -135,11 +154,7 @@ TEST(ApplyCliText, ChineseDrawsWithTheDefaultFont) {
   white.Fill(0xFFFFFF);
   const std::string in = dir.File("in.png");
   SaveImageFile(in, white);
-  const std::string conf = dir.File("fonts.conf");
-  std::ofstream(conf) << "<?xml version=\"1.0\"?><fontconfig><dir>" PICTAVO_TESTDATA
-                         "/effects</dir><cachedir>"
-                      << dir.File("cache") << "</cachedir></fontconfig>\n";
-  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  UseTestFonts(dir);
   auto draw = [&](const std::string& text, const std::string& out) {
     EXPECT_EQ(RunCli("apply --effect Text --set 'Text=\"" + text +
                      "\"' --set FontSize=20 --set Opacity=100 --set Width=160 --set Height=40 " +
@@ -160,6 +175,37 @@ TEST(ApplyCliText, ChineseDrawsWithTheDefaultFont) {
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 60; ++x) dark += chinese.Pixel(x, y)[0] < 128;
   EXPECT_GT(dark, 40);
+}
+
+// Only the text given: the keys without which nothing shows (opacity, box)
+// take the editor's defaults, a 300 x 30 box at the top left, at full
+// opacity; the characters are not missing-glyph boxes.
+TEST(ApplyCliText, TheTextAloneDraws) {
+  TempDir dir;
+  Image white(320, 40);
+  white.Fill(0xFFFFFF);
+  const std::string in = dir.File("in.png");
+  SaveImageFile(in, white);
+  UseTestFonts(dir);
+  auto draw = [&](const std::string& text, const std::string& out) {
+    EXPECT_EQ(RunCli("apply --effect Text --set 'Text=\"" + text + "\"' " + in + " " + out), 0);
+    return LoadImageFile(out);
+  };
+  const Image chinese = draw("版权所有 2024", dir.File("chinese.png"));
+  const Image boxes =
+      draw("\xEE\x80\x80\xEE\x80\x80\xEE\x80\x80\xEE\x80\x80 2024", dir.File("boxes.png"));
+  unsetenv("FONTCONFIG_FILE");
+  ASSERT_EQ(chinese.Width(), 320);
+  EXPECT_NE(chinese, boxes);
+  // Ink where the four characters stand, none outside the box.
+  int dark = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 64; ++x) dark += chinese.Pixel(x, y)[0] < 128;
+  EXPECT_GT(dark, 40);
+  int outside = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 320; ++x) outside += (x >= 300 || y >= 30) && chinese.Pixel(x, y)[0] != 255;
+  EXPECT_EQ(outside, 0);
 }
 
 }  // namespace
