@@ -275,14 +275,15 @@ std::vector<std::string> SaveImageFile(const std::string& path, const Image& ima
       if (!quality) return write(params);
       // The whole file counts, metadata included: each try is written out.
       WriterParams tried = params;
-      const QualityChoice choice =
-          SearchQuality(std::clamp(params.*quality, 1, 100),
-                        static_cast<std::size_t>(params.targetKB) * 1024, [&](int q) {
-                          tried.*quality = q;
-                          write(tried);
-                          const std::vector<uint8_t> bytes = ReadWholeFile(temp);
-                          return std::string(bytes.begin(), bytes.end());
-                        });
+      const QualityChoice choice = SearchQuality(
+          std::clamp(params.*quality, 1, 100), static_cast<std::size_t>(params.targetKB) * 1024,
+          [&](int q) {
+            tried.*quality = q;
+            write(tried);
+            const std::vector<uint8_t> bytes = ReadWholeFile(temp);
+            return std::string(bytes.begin(), bytes.end());
+          },
+          TypicalSizeCurve(codec->name));
       if (tried.*quality != choice.quality) WriteWholeFile(temp, choice.file);
       if (!choice.fits)
         notes.push_back("Even quality 1 gives " +

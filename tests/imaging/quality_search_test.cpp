@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -54,6 +56,101 @@ INSTANTIATE_TEST_SUITE_P(Limits, QualitySearch,
                                            SearchCase{"HighestOne", 1, 5000, 1, true},
                                            SearchCase{"HighestBelowOne", 0, 5000, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Size models as encoders give them, each at limits from below quality 1's
+// size to above the highest's: the choice fits and the quality above it was
+// tried and is too large, no quality is encoded twice, and the encodes stay
+// within three more than halving would take.
+struct SizeModel {
+  const char* name;
+  std::size_t (*size)(int quality);
+  bool monotone;
+};
+
+std::size_t Steady(int q) { return static_cast<std::size_t>(20000 * std::exp(0.03 * q)); }
+// Qualities in fours give the same file, as a coarse quantiser table does.
+std::size_t FlatSteps(int q) { return 10000 + static_cast<std::size_t>((q - 1) / 4) * 3000; }
+// Up and down by a little around a steady growth, as WebP and AVIF sizes go.
+std::size_t Wiggles(int q) {
+  static constexpr int kWiggle[] = {0, 3, -2, 4, -3};
+  return static_cast<std::size_t>(20000 * std::exp(0.02 * q) * (1 + kWiggle[q % 5] / 100.0));
+}
+// Flat at the lowest qualities, then steeply up: JPEG's shape.
+std::size_t JpegLike(int q) {
+  return static_cast<std::size_t>(30000 + 40 * q * q + (q > 90 ? 60000 * (q - 90) : 0));
+}
+
+constexpr SizeModel kModels[] = {{"Steady", Steady, true},
+                                 {"FlatSteps", FlatSteps, true},
+                                 {"Wiggles", Wiggles, false},
+                                 {"JpegLike", JpegLike, true}};
+
+TEST(QualitySearchModels, EveryLimitGivesAFittingQualityWhoseNextStepIsTooLarge) {
+  for (const SizeModel& model : kModels) {
+    for (int highest : {100, 80, 60, 7}) {
+      for (std::size_t limit = model.size(1) / 2; limit < model.size(highest) * 11 / 10;
+           limit += std::max<std::size_t>(model.size(highest) / 200, 1)) {
+        std::vector<int> tried;
+        const QualityChoice choice = SearchQuality(highest, limit, [&](int q) {
+          tried.push_back(q);
+          return std::string(model.size(q), 'x');
+        });
+        const std::string where = std::string(model.name) + " highest " + std::to_string(highest) +
+                                  " limit " + std::to_string(limit);
+        auto triedAt = [&](int q) { return std::count(tried.begin(), tried.end(), q); };
+        for (int q : tried) {
+          EXPECT_TRUE(q >= 1 && q <= highest) << where << ": " << q;
+          EXPECT_EQ(triedAt(q), 1) << where << ": " << q;
+        }
+        EXPECT_EQ(choice.encodes, static_cast<int>(tried.size())) << where;
+        EXPECT_LE(choice.encodes, highest == 7 ? 6 : 10) << where;
+        EXPECT_EQ(choice.file.size(), model.size(choice.quality)) << where;
+        if (!choice.fits) {
+          EXPECT_EQ(choice.quality, 1) << where;
+          EXPECT_EQ(triedAt(1), 1) << where;
+          EXPECT_GT(model.size(1), limit) << where;
+          continue;
+        }
+        EXPECT_LE(model.size(choice.quality), limit) << where;
+        if (choice.quality < highest) {
+          EXPECT_EQ(triedAt(choice.quality + 1), 1) << where;
+          EXPECT_GT(model.size(choice.quality + 1), limit) << where;
+        }
+        if (model.monotone) {
+          EXPECT_LE(model.size(1), limit) << where;
+          int best = 1;
+          for (int q = 1; q <= highest; ++q)
+            if (model.size(q) <= limit) best = q;
+          EXPECT_EQ(choice.quality, best) << where;
+        }
+      }
+    }
+  }
+}
+
+// A photo whose sizes run exactly along its codec's typical curve takes at
+// most three encodes at any limit: the halving one, the estimate and its
+// neighbour.
+TEST(QualitySearchModels, SizesAlongTheCodecsCurveTakeAtMostThreeEncodes) {
+  for (const char* codec : {"jpeg", "webp", "avif"}) {
+    const SizeCurve& curve = TypicalSizeCurve(codec);
+    auto size = [&](int q) {
+      return static_cast<std::size_t>(100000 * std::exp(SizeCurveAt(curve, q)));
+    };
+    for (int highest : {100, 80, 60}) {
+      int most = 0;
+      for (int answer = 1; answer < highest; ++answer) {
+        // Midway between the answer's size and the next one's.
+        const std::size_t limit = (size(answer) + size(answer + 1)) / 2;
+        const QualityChoice choice = SearchQuality(
+            highest, limit, [&](int q) { return std::string(size(q), 'x'); }, curve);
+        EXPECT_EQ(choice.quality, answer) << codec << " " << highest;
+        most = std::max(most, choice.encodes);
+      }
+      EXPECT_LE(most, 3) << codec << " " << highest;
+    }
+  }
+}
 
 // Three photos written within a size: the file keeps to it, one step of
 // quality more would not, and it is the very file of that quality.
