@@ -26,6 +26,7 @@
 #include "imaging/jpeg_transform.h"
 #include "imaging/metadata.h"
 #include "imaging/orientation.h"
+#include "imaging/picture_size.h"
 #include "platform/atomic_write.h"
 #include "platform/error.h"
 #include "platform/file_times.h"
@@ -337,6 +338,11 @@ bool TProcessor::ProcessGeneralPath(const std::string& srcFile, const std::strin
   // A source kept in a format we only read (a camera RAW, HEIC) fails
   // before it is decoded.
   CheckWritableExtension(name);
+  // What the output's encoder will hold is counted with the first picture
+  // read, so the file waits once for all the room it needs.
+  WriterParams planned;
+  SetSaveParams(planned, LowerAscii(ExtractFileExt(name)));
+  const WriterFootprint writing(WriteMemoryFactor(name, planned));
   ImageView view;
   ImageFileInfo info;
   const bool firstDone = LoadForProcedures(srcFile, first, view, info);

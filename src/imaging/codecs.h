@@ -74,12 +74,33 @@ struct Codec {
   bool (*confirm)(const std::string& path) = nullptr;
   // Bytes a pixel that reading a picture and making one result of its size
   // hold at their peak: our picture and the result (8), and what the
-  // decoder keeps beside them (its planes, its colour conversion).
+  // decoder keeps beside them (its planes, its colour conversion). The
+  // figures of the rows are peaks measured on photos of 11 and 20
+  // megapixels with Debian 12's libraries, rounded up; a reader whose
+  // library holds more for some files (alpha, float samples) says so
+  // itself. Camera RAW counts its mosaic in its reader.
   unsigned memoryFactor = 8;
   // A written file is read back (its header, by our probe) before it
   // replaces anything: its library has written files it cannot read.
   bool readBack = false;
+  // The same for writing a picture with these settings, our picture and the
+  // result included; nullptr: the writer holds no more than those.
+  unsigned (*writeMemoryFactor)(const WriterParams& params) = nullptr;
 };
+
+// What the encoders hold while they write (see Codec::writeMemoryFactor):
+// peaks measured on photos of 3 to 11 megapixels, rounded up.
+namespace codec_memory {
+
+inline unsigned Webp(const WriterParams& p) { return p.webpLossless ? 36 : 11; }
+// libaom through libheif: the slower speeds keep more candidates.
+inline unsigned Avif(const WriterParams& p) { return p.avifSpeed >= 6 ? 30 : 48; }
+// libjxl 0.7: about 50 up to effort 3, up to 95 at 4 to 7, 280 at 8 and 9.
+inline unsigned Jxl(const WriterParams& p) {
+  return p.jxlEffort <= 3 ? 58 : p.jxlEffort <= 7 ? 105 : 310;
+}
+
+}  // namespace codec_memory
 
 namespace codec_signatures {
 
@@ -266,8 +287,9 @@ inline constexpr std::array<Codec, 12> kCodecs = {{
      ProbeWebp,
      nullptr,
      nullptr,
-     12,
-     true},
+     9,
+     true,
+     codec_memory::Webp},
     {"avif",
      {{{".avif", ExtensionUse::Process}}},
      codec_signatures::Avif,
@@ -281,8 +303,9 @@ inline constexpr std::array<Codec, 12> kCodecs = {{
      ProbeAvif,
      nullptr,
      nullptr,
-     20,
-     true},
+     14,
+     true,
+     codec_memory::Avif},
     {"jxl",
      {{{".jxl", ExtensionUse::Process}}},
      codec_signatures::Jxl,
@@ -296,8 +319,9 @@ inline constexpr std::array<Codec, 12> kCodecs = {{
      ProbeJxl,
      nullptr,
      nullptr,
-     24,
-     true},
+     10,
+     true,
+     codec_memory::Jxl},
     // Read only: written HEIC would need an encoder path we do not have.
     {"heif",
      {{{".heic", ExtensionUse::Process},
@@ -314,7 +338,7 @@ inline constexpr std::array<Codec, 12> kCodecs = {{
      ProbeHeif,
      nullptr,
      nullptr,
-     24},
+     10},
 }};
 
 // The codec named `name`; nullptr for none.

@@ -83,7 +83,10 @@ Primary OpenPrimary(const std::string& path) {
   heif_image_handle* primary = nullptr;
   Check(heif_context_get_primary_image_handle(p.context.get(), &primary), "HEIF");
   p.handle.reset(primary);
-  // The size after the file's crop, rotation and mirror.
+  // The size after the file's crop, rotation and mirror. With an alpha
+  // plane libheif holds about 2 bytes a pixel more (11 measured, 9.3 without).
+  const bool alpha = heif_image_handle_has_alpha_channel(primary) != 0;
+  const ReaderFootprint footprint(ReaderFootprint::Current() + (alpha ? 2 : 0));
   CheckPictureSize(heif_image_handle_get_width(primary), heif_image_handle_get_height(primary));
   return p;
 }

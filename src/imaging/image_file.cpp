@@ -26,6 +26,8 @@ namespace {
 
 constexpr const char* kUnknownImageFile = "Unknown Image File!";
 
+void (*writtenFileHook)(const std::string& temp) = nullptr;
+
 std::string LowerExtension(const std::string& path) {
   const std::size_t dot = path.rfind('.');
   const std::size_t slash = path.rfind('/');
@@ -137,6 +139,24 @@ void ReadFileMetadata(const std::string& path, ImageFileInfo& info) {
 
 namespace {
 
+// The error line of a colour profile or an XMP packet that the written file
+// goes without.
+std::string DroppedNote(unsigned kind, const std::string& why) {
+  return std::string(kind == kMetadataIcc ? "Colour profile" : "XMP") + " dropped: " + why +
+         " (the picture is written without it)";
+}
+
+// The kinds among the colour profile and XMP of `carried` that the file
+// read back as `written` lost. An sRGB profile is what a file without one
+// means, and some libraries store it as a name: never missed.
+unsigned LostMetadata(const PictureMetadata& carried, const PictureMetadata& written) {
+  unsigned lost = 0;
+  if (!carried.icc.empty() && written.icc.empty() && !IsSrgbProfile(carried.icc))
+    lost |= kMetadataIcc;
+  if (!carried.xmp.empty() && written.xmp.empty()) lost |= kMetadataXmp;
+  return lost;
+}
+
 // What of `source` goes into a file of `codec`: the kinds it holds, EXIF in
 // a JPEG only when asked, and a profile only when it describes RGB pixels
 // and lcms2 can read it; a profile refused is said in `notes`.
@@ -156,8 +176,22 @@ ImageFileInfo CarriedInfo(const Codec& codec, const ImageFileInfo& source,
     notes.push_back("Colour profile refused: " + problem + " (the picture is written without it)");
     m.icc.clear();
   }
-  if (codec.metadataPath == MetadataPath::JpegMarkers)
+  if (codec.metadataPath == MetadataPath::JpegMarkers) {
     carried.markers = JpegMetadataMarkers(m, true);
+    // A packet larger than a JPEG segment (a profile larger than 255 of
+    // them) has no marker: said, as the file goes without it.
+    bool xmpKept = false, iccKept = false;
+    for (const JpegMarker& marker : carried.markers) {
+      xmpKept |= marker.code == 0xE1 && !marker.IsExif();
+      iccKept |= marker.code == 0xE2;
+    }
+    if (!m.xmp.empty() && !xmpKept)
+      notes.push_back(DroppedNote(kMetadataXmp, "its " + std::to_string(m.xmp.size()) +
+                                                    " bytes do not fit in a JPEG segment"));
+    if (!m.icc.empty() && !iccKept)
+      notes.push_back(DroppedNote(kMetadataIcc, "its " + std::to_string(m.icc.size()) +
+                                                    " bytes are more than a JPEG file holds"));
+  }
   return carried;
 }
 
@@ -181,11 +215,14 @@ void WriteWholeFile(const std::string& path, const std::string& content) {
 }
 
 // A written file that our own reader cannot take up again is no picture to
-// keep: its header must read back, with the picture's size.
-void CheckReadsBack(const std::string& written, const Image& image) {
+// keep: its header must read back, with the picture's size. Returns the
+// metadata kinds of `carried` it lost (LostMetadata).
+unsigned CheckReadsBack(const std::string& written, const Image& image,
+                        const PictureMetadata& carried) {
   std::string problem;
+  ImageFileInfo info;
   try {
-    const PictureHeader header = ProbeImageFile(written);
+    const PictureHeader header = ProbeImageFile(written, &info);
     if (header.width != image.Width() || header.height != image.Height())
       problem = "it reads as " + std::to_string(header.width) + "x" +
                 std::to_string(header.height) + " pixels";
@@ -195,6 +232,7 @@ void CheckReadsBack(const std::string& written, const Image& image) {
   if (!problem.empty())
     throw Error("The file " + written + " was written but does not read back (" + problem +
                 "): it is not kept");
+  return LostMetadata(carried, info.metadata);
 }
 
 }  // namespace
@@ -238,12 +276,21 @@ const Codec* WriterFor(const std::string& path) {
 
 void CheckWritableExtension(const std::string& path) { WriterFor(path); }
 
+unsigned WriteMemoryFactor(const std::string& path, const WriterParams& params) {
+  const Codec* codec = CodecForExtension(LowerExtension(path), ExtensionUse::Write);
+  return codec && codec->writeMemoryFactor ? codec->writeMemoryFactor(params) : 0;
+}
+
 std::vector<std::string> SaveImageFile(const std::string& path, const Image& image,
                                        const WriterParams& params, const ImageFileInfo* source) {
   const Codec* codec = WriterFor(path);
   if (image.Empty()) throw Error("Cannot write an empty picture to " + path);
   std::vector<std::string> notes;
   try {
+    // The file's budget holds what the encoder will, before it starts.
+    if (codec->writeMemoryFactor)
+      MemoryBudget::Need(static_cast<uint64_t>(image.Width()) *
+                         static_cast<uint64_t>(image.Height()) * codec->writeMemoryFactor(params));
     const ImageFileInfo carried =
         source ? CarriedInfo(*codec, *source, params, notes) : ImageFileInfo{};
     // A format without a profile shows its pixels as sRGB: the colours of
@@ -265,11 +312,14 @@ std::vector<std::string> SaveImageFile(const std::string& path, const Image& ima
     const bool anyMetadata = !m.exif.empty() || !m.xmp.empty() || !m.iptc.empty() || !m.icc.empty();
     // Writes the picture into `temp`, at the quality that keeps it within
     // the largest size when one is asked.
+    // The colour profile and XMP that the written file went without.
+    unsigned dropped = 0;
     auto writePicture = [&](const std::string& temp) {
       auto write = [&](const WriterParams& with) {
         codec->write(temp, *pixels, with, source ? &carried : nullptr);
         if (anyMetadata && codec->metadataPath == MetadataPath::Exiv2)
-          WriteMetadataWithExiv2(temp, m, codec->metadataKinds);
+          dropped |=
+              WriteMetadataWithExiv2(temp, m, codec->metadataKinds) & (kMetadataIcc | kMetadataXmp);
       };
       int WriterParams::*quality = params.targetKB > 0 ? SearchedQuality(*codec, params) : nullptr;
       if (!quality) return write(params);
@@ -295,13 +345,18 @@ std::vector<std::string> SaveImageFile(const std::string& path, const Image& ima
         path,
         [&](const std::string& temp) {
           writePicture(temp);
-          if (codec->readBack) CheckReadsBack(temp, *pixels);
+          if (writtenFileHook) writtenFileHook(temp);
+          if (codec->readBack) dropped |= CheckReadsBack(temp, *pixels, m);
         },
         AtLink::Replace);
+    for (const unsigned kind : {kMetadataIcc, kMetadataXmp})
+      if (dropped & kind) notes.push_back(DroppedNote(kind, "the writer refused it"));
   } catch (const std::bad_alloc&) {
     throw Error("Not enough memory to write " + path);
   }
   return notes;
 }
+
+void SetWrittenFileHookForTests(void (*hook)(const std::string& temp)) { writtenFileHook = hook; }
 
 }  // namespace pictavo

@@ -123,6 +123,11 @@ void ReadFileMetadata(const std::string& path, ImageFileInfo& info);
 // for nothing.
 void CheckWritableExtension(const std::string& path);
 
+// Bytes a pixel that writing a picture to `path` (its extension names the
+// format) with `params` holds at its peak, our picture and its result
+// included: for a WriterFootprint set before the source is read.
+unsigned WriteMemoryFactor(const std::string& path, const WriterParams& params);
+
 // Writes a picture in the format that the extension of `path` names, through
 // a temporary file renamed over `path` only when complete. `source` carries
 // the metadata of the file the picture was read from (may be null): what
@@ -132,10 +137,16 @@ void CheckWritableExtension(const std::string& path);
 // `params.targetKB` the quality is searched (SearchQuality) and the file of
 // the highest quality within the size is written. Returns what the user
 // should know although the picture was written (a colour profile that could
-// not be applied, or lcms2 refused and the file goes without; a file larger
-// than its limit even at quality 1), one sentence each.
+// not be applied, or lcms2 refused and the file goes without; a colour
+// profile or XMP packet the written file went without; a file larger than
+// its limit even at quality 1), one sentence each.
 std::vector<std::string> SaveImageFile(const std::string& path, const Image& image,
                                        const WriterParams& params = {},
                                        const ImageFileInfo* source = nullptr);
+
+// For tests: `hook` (nullptr: none) is handed each temporary file that
+// SaveImageFile has written, before the file is read back and put in place,
+// so that a fault of the encoder can be staged.
+void SetWrittenFileHookForTests(void (*hook)(const std::string& temp));
 
 }  // namespace pictavo

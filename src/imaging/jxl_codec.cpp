@@ -20,7 +20,9 @@
 #include "imaging/color_profile.h"
 #include "imaging/file_bytes.h"
 #include "imaging/metadata.h"
+#include "imaging/picture_size.h"
 #include "platform/error.h"
+#include "platform/memory_budget.h"
 #include "platform/read_file.h"
 
 namespace pictavo {
@@ -135,6 +137,18 @@ std::string Profile(JxlDecoder* decoder, JxlColorProfileTarget target) {
   return icc;
 }
 
+// Counts in the file's budget what libjxl 0.7 will hold for the picture
+// before it decodes the frame: beside the row's bytes a pixel, whole-frame
+// planes for an alpha channel and float samples (measured on 11 megapixels:
+// 8.9 bytes a pixel, 27 with float samples, 38 with alpha, 66 with both).
+void CountDecoderMemory(const JxlBasicInfo& basic, const JxlPixelFormat& format) {
+  const bool alpha = format.num_channels == 4;
+  const bool floats = format.data_type == JXL_TYPE_FLOAT;
+  const ReaderFootprint footprint(ReaderFootprint::Current() + (alpha ? 32 : 0) +
+                                  (floats ? 20 : 0) + (alpha && floats ? 10 : 0));
+  CheckPictureSize(basic.xsize, basic.ysize);
+}
+
 }  // namespace
 
 Image ReadJxl(const std::string& path, ImageFileInfo& info) {
@@ -174,7 +188,11 @@ Image ReadJxl(const std::string& path, ImageFileInfo& info) {
       case JXL_DEC_BASIC_INFO:
         if (JxlDecoderGetBasicInfo(decoder, &basic) != JXL_DEC_SUCCESS)
           throw Error("JPEG XL: the header is damaged");
-        CheckPictureSize(basic.xsize, basic.ysize);
+        {
+          // Only the size here: what the decoder holds is known with the colours.
+          const MemoryBudget::Uncounted sizeOnly;
+          CheckPictureSize(basic.xsize, basic.ysize);
+        }
         format.num_channels = basic.alpha_bits > 0 ? 4 : 3;
         break;
       case JXL_DEC_COLOR_ENCODING:
@@ -185,8 +203,10 @@ Image ReadJxl(const std::string& path, ImageFileInfo& info) {
         // samples keep the precision to convert them back.
         if (!basic.uses_original_profile && dataIcc != info.metadata.icc)
           format.data_type = JXL_TYPE_FLOAT;
+        CountDecoderMemory(basic, format);
         break;
       case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+        CountDecoderMemory(basic, format);  // counted once: a file without colour event
         std::size_t size = 0;
         const std::size_t sampleBytes = format.data_type == JXL_TYPE_FLOAT ? 4 : 1;
         if (JxlDecoderImageOutBufferSize(decoder, &format, &size) != JXL_DEC_SUCCESS ||

@@ -378,9 +378,12 @@ PictureMetadata ReadMetadataWithExiv2(const std::string& path) {
   return metadata;
 }
 
-void WriteMetadataWithExiv2(const std::string& path, const PictureMetadata& metadata,
-                            unsigned kinds) {
+unsigned WriteMetadataWithExiv2(const std::string& path, const PictureMetadata& metadata,
+                                unsigned kinds) {
   InitExiv2();
+  const unsigned present =
+      (metadata.exif.empty() ? 0 : kMetadataExif) | (metadata.xmp.empty() ? 0 : kMetadataXmp) |
+      (metadata.iptc.empty() ? 0 : kMetadataIptc) | (metadata.icc.empty() ? 0 : kMetadataIcc);
   // Each try leaves one more kind out: a part that exiv2 or the format
   // refuses costs only itself. exiv2 builds the new file in memory and
   // replaces the old one only when complete.
@@ -392,7 +395,7 @@ void WriteMetadataWithExiv2(const std::string& path, const PictureMetadata& meta
     const unsigned use = kinds & ~dropped;
     try {
       auto image = Exiv2::ImageFactory::open(path);
-      if (!image.get()) return;
+      if (!image.get()) return kinds & present;
       image->readMetadata();
       if ((use & kMetadataExif) && !metadata.exif.empty()) {
         Exiv2::ExifData exif;
@@ -415,10 +418,11 @@ void WriteMetadataWithExiv2(const std::string& path, const PictureMetadata& meta
         SetProfile(*image, Exiv2::DataBuf(Bytes(metadata.icc), metadata.icc.size()));
       }
       image->writeMetadata();
-      return;
+      return kinds & present & dropped;
     } catch (const std::exception&) {
     }
   }
+  return kinds & present;
 }
 
 std::vector<JpegMarker> JpegMetadataMarkers(const PictureMetadata& metadata, bool withExif) {

@@ -37,9 +37,10 @@ PictureMetadata ReadMetadataWithExiv2(const std::string& path);
 
 // Puts the `kinds` of `metadata` into the file at `path` (a format exiv2
 // writes), keeping what the file holds otherwise. A block the format or
-// exiv2 refuses (an XMP packet too large for it) is left out, silently.
-void WriteMetadataWithExiv2(const std::string& path, const PictureMetadata& metadata,
-                            unsigned kinds);
+// exiv2 refuses (an XMP packet too large for it) is left out; returns the
+// MetadataKind bits of the blocks left out.
+unsigned WriteMetadataWithExiv2(const std::string& path, const PictureMetadata& metadata,
+                                unsigned kinds);
 
 // Whether an EXIF block parses; a block that does not is dropped.
 bool ExifIsReadable(const std::string& exif);

@@ -15,6 +15,7 @@ namespace {
 constexpr uint64_t kBytesPerPixelAtOnce = 8;
 
 thread_local unsigned readerBytesPerPixel = 0;
+thread_local unsigned writerBytesPerPixel = 0;
 
 }  // namespace
 
@@ -23,6 +24,14 @@ ReaderFootprint::ReaderFootprint(unsigned bytesPerPixel) : outer_(readerBytesPer
 }
 
 ReaderFootprint::~ReaderFootprint() { readerBytesPerPixel = outer_; }
+
+unsigned ReaderFootprint::Current() { return readerBytesPerPixel; }
+
+WriterFootprint::WriterFootprint(unsigned bytesPerPixel) : outer_(writerBytesPerPixel) {
+  writerBytesPerPixel = bytesPerPixel;
+}
+
+WriterFootprint::~WriterFootprint() { writerBytesPerPixel = outer_; }
 
 void CheckPictureSize(int64_t width, int64_t height) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
@@ -33,7 +42,8 @@ void CheckPictureSize(int64_t width, int64_t height) {
                 std::to_string(kMaxPixels / 1000000) + " megapixels");
   // Every picture is checked here before it is allocated: the file's
   // share of the memory budget, for the picture and a result of its size.
-  const uint64_t perPixel = std::max<uint64_t>(kBytesPerPixelAtOnce, readerBytesPerPixel);
+  const uint64_t perPixel = std::max(
+      {kBytesPerPixelAtOnce, uint64_t{readerBytesPerPixel}, uint64_t{writerBytesPerPixel}});
   MemoryBudget::Need(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * perPixel);
 }
 

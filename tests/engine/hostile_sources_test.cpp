@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sources a run must not trust: a pipe where a picture should be (it must
-// not hang the run), a JPEG cut short (never written as a success), and a
-// processor file whose procedures were all lost.
+// not hang the run), a JPEG cut short (never written as a success), a HEIF
+// whose header lies about its size, and a processor file whose procedures
+// were all lost.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -131,6 +132,31 @@ TEST(HostileSources, AProcessorFileWithNothingToDoSaysSo) {
       EXPECT_EQ(processor.Errors, std::vector<std::string>{}) << c.name;
       EXPECT_TRUE(fs::exists(dir.File("a.bmp"))) << c.name;
     }
+  }
+}
+
+// The memory is counted for the size a HEIF's header declares: a picture
+// that decodes to another size is damaged, whichever way it errs.
+TEST(HostileSources, AHeifDecodingToAnotherSizeThanDeclaredIsRefused) {
+  TempDir dir;
+  const std::string photo =
+      testing::ReadFile(std::string(PICTAVO_TESTDATA) + "/imaging/heif/heif-enc_photo.heic");
+  const std::size_t ispe = photo.find("ispe");
+  ASSERT_NE(ispe, std::string::npos);
+  // The box's width and height, after its version and flags.
+  for (const char* declared : {"\0\0\0\x40\0\0\0\x2A", "\0\0\x19\0\0\0\x10\xB8"}) {
+    std::string forged = photo;
+    forged.replace(ispe + 8, 8, std::string(declared, 8));
+    testing::WriteFile(dir.File("a.heic"), forged);
+    const std::string size = forged[ispe + 10] == 0 ? "64x42" : "6400x4280";
+    TProcessor processor;
+    processor.SaveFormat = 5;
+    processor.ProcessFile(dir.File("a.heic"));
+    EXPECT_EQ(processor.Errors,
+              std::vector<std::string>{"Processing a.heic : HEIF: the picture decodes to 640x428 "
+                                       "pixels, not the " +
+                                       size + " its header declares"});
+    EXPECT_FALSE(fs::exists(dir.File("a.png")));
   }
 }
 

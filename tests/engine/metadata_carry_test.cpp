@@ -246,8 +246,9 @@ TEST(MetadataCarry, PhoneHeicThroughResizeBecomesAnUprightJpegWithItsMetadata) {
             "1\n");
 }
 
-// Broken or oversized metadata costs only itself, and silently.
-TEST(MetadataCarry, BrokenExifAndHugeXmpAreDroppedWithoutALine) {
+// Broken or oversized metadata costs only itself: a broken EXIF block
+// silently, an XMP packet too large for a JPEG with its error line.
+TEST(MetadataCarry, BrokenExifIsDroppedSilentlyAndAHugeXmpWithItsLine) {
   if (!HaveTools()) GTEST_SKIP() << "exiftool, exiv2 or colord's profiles are not installed";
   TempDir dir;
   std::filesystem::copy_file(std::string(PICTAVO_TESTDATA) + "/imaging/malformed/invalid-exif.jpg",
@@ -261,7 +262,12 @@ TEST(MetadataCarry, BrokenExifAndHugeXmpAreDroppedWithoutALine) {
   processor.OutFolder = "<SrcFolder>out";
   processor.ProcessFile(dir.File("broken.jpg"));
   processor.ProcessFile(dir.File("huge.png"));
-  EXPECT_TRUE(processor.Errors.empty()) << processor.Errors.front();
+  ASSERT_EQ(processor.Errors.size(), 1u);
+  EXPECT_EQ(processor.Errors[0].rfind("Processing huge.png : XMP dropped: its ", 0), 0u)
+      << processor.Errors[0];
+  EXPECT_TRUE(processor.Errors[0].ends_with(
+      " bytes do not fit in a JPEG segment (the picture is written without it)"))
+      << processor.Errors[0];
   EXPECT_EQ(LoadImageFile(dir.File("out/broken.jpg")).Width(), 200);
   EXPECT_EQ(RunTool("exiftool -s3 -ExifByteOrder " + Quote(dir.File("out/broken.jpg"))), "");
   EXPECT_EQ(LoadImageFile(dir.File("out/huge.jpg")).Width(), 8);

@@ -248,6 +248,42 @@ TEST(MemoryBudget, AFileThatCanNeverFitFailsClearly) {
   EXPECT_EQ(MemoryBudget::Used(), 0u);
 }
 
+// What the output's encoder holds counts from the first picture read: a
+// picture that fits as PNG or lossy WebP does not as AVIF or JPEG XL, whose
+// encoders hold many times the picture, and nothing is written for it.
+TEST(MemoryBudget, TheOutputsEncoderCountsFromTheStart) {
+  TempDir dir;
+  WritePicture(dir.File("a.png"), 100, 80);  // 8,000 pixels
+  const uint64_t limit = MemoryBudget::Limit();
+  MemoryBudget::SetLimit(100 * 1000);
+  const struct {
+    int saveFormat;
+    const char* output;
+    bool fits;
+  } cases[] = {{5, "out/a.png", true},
+               {7, "out/a.webp", true},
+               {8, "out/a.avif", false},
+               {9, "out/a.jxl", false}};
+  for (const auto& c : cases) {
+    TProcessor processor;
+    processor.OutFolder = "<SrcFolder>out";
+    processor.SaveFormat = c.saveFormat;
+    processor.SetRotate(90);
+    processor.ProcessFile(dir.File("a.png"));
+    if (c.fits) {
+      EXPECT_EQ(processor.Errors, std::vector<std::string>{}) << c.output;
+    } else {
+      ASSERT_EQ(processor.Errors.size(), 1u) << c.output;
+      EXPECT_TRUE(StartsWith(processor.Errors[0],
+                             "Processing a.png : Not enough memory: the picture needs "))
+          << processor.Errors[0];
+    }
+    EXPECT_EQ(Exists(dir.File(c.output)), c.fits) << c.output;
+    EXPECT_EQ(MemoryBudget::Used(), 0u);
+  }
+  MemoryBudget::SetLimit(limit);
+}
+
 // Files of a run treated at once whose pictures together exceed the budget
 // take turns: every one is processed, none fails for memory.
 TEST(MemoryBudget, FilesThatFitOnlyOneAtATimeTakeTurns) {
