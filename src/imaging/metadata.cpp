@@ -381,9 +381,11 @@ PictureMetadata ReadMetadataWithExiv2(const std::string& path) {
 unsigned WriteMetadataWithExiv2(const std::string& path, const PictureMetadata& metadata,
                                 unsigned kinds) {
   InitExiv2();
-  const unsigned present =
-      (metadata.exif.empty() ? 0 : kMetadataExif) | (metadata.xmp.empty() ? 0 : kMetadataXmp) |
-      (metadata.iptc.empty() ? 0 : kMetadataIptc) | (metadata.icc.empty() ? 0 : kMetadataIcc);
+  unsigned present = 0;
+  if (!metadata.exif.empty()) present |= kMetadataExif;
+  if (!metadata.xmp.empty()) present |= kMetadataXmp;
+  if (!metadata.iptc.empty()) present |= kMetadataIptc;
+  if (!metadata.icc.empty()) present |= kMetadataIcc;
   // Each try leaves one more kind out: a part that exiv2 or the format
   // refuses costs only itself. exiv2 builds the new file in memory and
   // replaces the old one only when complete.

@@ -37,6 +37,37 @@ std::string WideProfile() {
   return icc;
 }
 
+// WideProfile with a private tag of 2 MB at its end, as some cameras and
+// scanners embed.
+std::string TwoMegabyteProfile() {
+  std::string icc = WideProfile();
+  auto get32 = [&](std::size_t at) {
+    return uint32_t{uint8_t(icc[at])} << 24 | uint32_t{uint8_t(icc[at + 1])} << 16 |
+           uint32_t{uint8_t(icc[at + 2])} << 8 | uint32_t{uint8_t(icc[at + 3])};
+  };
+  auto put32 = [](std::string& to, std::size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) to[at + i] = static_cast<char>(value >> (24 - 8 * i));
+  };
+  const uint32_t count = get32(128);
+  // One more entry in the tag table shifts every tag's data by 12 bytes.
+  std::string table;
+  for (uint32_t i = 0; i < count; ++i) {
+    std::string entry = icc.substr(132 + 12 * i, 12);
+    put32(entry, 4, get32(132 + 12 * i + 4) + 12);
+    table += entry;
+  }
+  std::string data = icc.substr(132 + 12 * count);
+  data.resize((data.size() + 3) / 4 * 4, '\0');
+  const std::string tag = "zzzz" + std::string(4, '\0') + std::string(2 << 20, '\x5A');
+  std::string entry = "zzzz" + std::string(8, '\0');
+  put32(entry, 4, static_cast<uint32_t>(132 + table.size() + 12 + data.size()));
+  put32(entry, 8, static_cast<uint32_t>(tag.size()));
+  std::string out = icc.substr(0, 128) + std::string(4, '\0') + table + entry + data + tag;
+  put32(out, 0, static_cast<uint32_t>(out.size()));
+  put32(out, 128, count + 1);
+  return out;
+}
+
 std::string Xmp(const std::string& description) {
   return "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta "
          "xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
@@ -99,6 +130,33 @@ TEST(WrittenFiles, OneThatDoesNotReadBackIsAnErrorAndNotKept) {
     EXPECT_EQ(testing::ReadFile(output), "the output of an earlier run") << format.ext;
     EXPECT_EQ(FilesIn(dir.File("out")).size(), 1u) << format.ext;
     fs::remove(output);
+  }
+}
+
+// libjxl 0.7 writes a picture under a profile of 2 MB as a file that
+// neither it nor djxl decodes: such a file is never kept. A library that
+// writes it soundly gives a file that reads back with its profile.
+TEST(WrittenFiles, AJpegXlWithATwoMegabyteProfileIsKeptOnlyWhenItReadsBack) {
+  TempDir dir;
+  ImageFileInfo described;
+  described.metadata.icc = TwoMegabyteProfile();
+  SaveImageFile(dir.File("x.png"), testing::Gradient(8, 4), {}, &described);
+  ImageFileInfo source;
+  LoadImageFile(dir.File("x.png"), &source);
+  ASSERT_EQ(source.metadata.icc, described.metadata.icc);
+  TProcessor processor;
+  processor.SaveFormat = 9;
+  processor.OutFolder = "<SrcFolder>out";
+  processor.ProcessFile(dir.File("x.png"));
+  if (processor.Errors.empty()) {
+    ImageFileInfo written;
+    EXPECT_EQ(LoadImageFile(dir.File("out/x.jxl"), &written).Width(), 8);
+    EXPECT_EQ(written.metadata.icc.size(), described.metadata.icc.size());
+  } else {
+    ASSERT_EQ(processor.Errors.size(), 1u);
+    EXPECT_NE(processor.Errors[0].find("was written but does not read back"), std::string::npos)
+        << processor.Errors[0];
+    EXPECT_EQ(FilesIn(dir.File("out")), std::vector<std::string>{});
   }
 }
 
