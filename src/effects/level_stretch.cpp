@@ -228,6 +228,46 @@ PICTAVO_VBMI void CountTailsVbmi(const uint8_t* p, std::size_t count, const Tail
   GreyLevels(p, count - i, levels);
   CountTailsPlain(levels, count - i, 1, tails, counts);
 }
+
+#define PICTAVO_AVX2 __attribute__((target("avx2,bmi")))
+
+// Tail counts of the three channels of `count` pixels, 32 at a time: each
+// of the block's three vectors compared against its lanes' limits, and
+// only the bytes in a tail counted, one by one from the compare's mask.
+PICTAVO_AVX2 void CountChannelTailsAvx2(const uint8_t* p, std::size_t count, const Tails& tails,
+                                        Counts* counts) {
+  // Lane j of the k-th vector of a block holds channel (32k + j) % 3.
+  alignas(32) uint8_t below[3][32], from[3][32], channelOf[3][32];
+  for (int k = 0; k < 3; ++k)
+    for (int j = 0; j < 32; ++j) {
+      const int c = (32 * k + j) % 3;
+      below[k][j] = tails.below[c];
+      from[k][j] = tails.from[c];
+      channelOf[k][j] = static_cast<uint8_t>(c);
+    }
+  __m256i lows[3], highs[3];
+  for (int k = 0; k < 3; ++k) {
+    lows[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(below[k]));
+    highs[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(from[k]));
+  }
+  std::size_t i = 0;
+  for (; i + 32 <= count; i += 32, p += 3 * 32) {
+    for (int k = 0; k < 3; ++k) {
+      const uint8_t* bytes = p + 32 * k;
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+      // v >= limit where the larger of the two is v.
+      const __m256i atLeastLow = _mm256_cmpeq_epi8(_mm256_max_epu8(v, lows[k]), v);
+      const __m256i atLeastHigh = _mm256_cmpeq_epi8(_mm256_max_epu8(v, highs[k]), v);
+      uint32_t taken = ~static_cast<uint32_t>(_mm256_movemask_epi8(atLeastLow)) |
+                       static_cast<uint32_t>(_mm256_movemask_epi8(atLeastHigh));
+      for (; taken != 0; taken &= taken - 1) {
+        const int j = __builtin_ctz(taken);
+        ++counts[channelOf[k][j]][bytes[j]];
+      }
+    }
+  }
+  CountTailsPlain(p, count - i, 3, tails, counts);
+}
 #endif
 
 // Tail counts of `count` pixels, of their three channels or (`byGrey`) of
@@ -238,6 +278,8 @@ void CountTails(const uint8_t* p, std::size_t count, bool byGrey, const Tails& t
   if (CanUse(InstructionSet::Vbmi))
     return byGrey ? CountTailsVbmi<true>(p, count, tails, counts)
                   : CountTailsVbmi<false>(p, count, tails, counts);
+  if (!byGrey && CanUse(InstructionSet::Avx2))
+    return CountChannelTailsAvx2(p, count, tails, counts);
 #endif
   if (!byGrey) return CountTailsPlain(p, count, 3, tails, counts);
   constexpr std::size_t kPiece = 1024;
