@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pictavo-cli process: a processor file over pictures, as a drop on a box.
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +15,6 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "cli/auto_shard.h"
 #include "cli/commands.h"
@@ -33,6 +31,7 @@
 #include "platform/atomic_write.h"
 #include "platform/ini_file.h"
 #include "platform/memory_budget.h"
+#include "platform/usable_cores.h"
 
 namespace pictavo::cli {
 
@@ -221,14 +220,6 @@ class PrintingObserver : public IRunObserver {
   bool failed_ = false;
 };
 
-// The cores this process may run on (fewer than the machine's when it is
-// pinned with taskset).
-unsigned UsableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // The files named on the command line and in the list, in that order;
 // false when the list cannot be read.
 bool GatherFiles(const ProcessOptions& options, std::vector<std::string>& files) {
@@ -342,7 +333,7 @@ int RunProcess(const Args& args) {
   PrintingObserver observer(files, progress, report, errorLines, options.fullPaths);
   RunOptions runOptions;
   runOptions.jobs = jobs;
-  runOptions.threadsPerFile = static_cast<int>(std::max(1u, cores / std::max(1u, jobs)));
+  runOptions.threadsPerFile = static_cast<int>(CoresPerFile(cores, jobs, files.size()));
   runOptions.observer = &observer;
   runOptions.journalBox = kCliJournalBox;
   InPlaceRunHost host;
