@@ -5,7 +5,9 @@
 # desktop run is handed to the running strip as `pictavo --box box1 FILES`
 # (the run path of a drop) under Xvfb; its time runs from that start to the
 # last output on disk. The command line's time is the whole process. Runs
-# alternate, the medians are printed.
+# alternate, the medians are printed, and the longest the strip's event
+# loop stalled during the desktop runs (a 10 ms timer's lateness,
+# PICTAVO_E2E_LATENESS).
 #   bench/desktop-vs-cli.sh [N]            # N = 300
 # Knobs: RUNS (3), PICTAVO, PICTAVO_CLI.
 set -uo pipefail
@@ -34,22 +36,30 @@ count_out() { local f=("$WORK"/out/*.jpg); [ -e "${f[0]}" ] && echo ${#f[@]} || 
 all_out() { [ "$(count_out)" -ge "$N" ]; }
 last_output_time() { stat -c %.Y "$WORK"/out/*.jpg | sort -n | tail -1; }
 
+export PICTAVO_E2E_LATENESS=1
 start_desktop
 start_pictavo
 sleep 1
 desktop=() cli=()
+lates() { grep '^LATE ' "$APPLOG" | cut -d' ' -f2; }   # the stalls reported so far
+: >"$WORK/stalls"
 for r in $(seq "$RUNS"); do
   rm -f "$WORK"/out/*.jpg
+  seen=$(lates | wc -l)
   t0=$EPOCHREALTIME
   "$APP" --box box1 "${files[@]}" >"$WORK/box.out" 2>&1
   wait_for 120 all_out || { echo "desktop run $r: only $(count_out) of $N outputs" >&2; exit 1; }
   desktop+=("$(awk -v a="$t0" -v b="$(last_output_time)" 'BEGIN { printf "%.3f", b - a }')")
+  sleep 0.5   # the end of the run's own notices
+  lates | tail -n +$((seen + 1)) >>"$WORK/stalls"
   rm -f "$WORK"/out/*.jpg
   t0=$EPOCHREALTIME
   "$CLI" process --overwrite yes "$box" "${files[@]}" >/dev/null 2>&1
   cli+=("$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')")
   echo "run $r: desktop ${desktop[-1]} s, command line ${cli[-1]} s"
 done
+late=$(awk '$1 > m { m = $1 } END { print m + 0 }' "$WORK/stalls")
+echo "longest stall of the strip's event loop during the desktop runs: ${late} ms beyond its 10 ms tick (only stalls over 20 ms are reported)"
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 d=$(median "${desktop[@]}") c=$(median "${cli[@]}")
 awk -v d="$d" -v c="$c" -v n="$N" 'BEGIN { printf "%d photos of 1600x1071 to 800 px: desktop %.2f s, command line %.2f s (median), desktop / command line %.2f\n", n, d, c, d / c }'

@@ -3,6 +3,7 @@
 #include "shell/e2e_hook.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace pictavo {
 
@@ -103,6 +105,20 @@ class WindowWatcher : public QObject {
 void E2EWatchWindows() {
   if (!E2EHookOn() || !qApp) return;
   qApp->installEventFilter(new WindowWatcher(qApp));
+}
+
+void E2EWatchEventLoop() {
+  if (!E2EHookOn() || !std::getenv("PICTAVO_E2E_LATENESS")) return;
+  constexpr qint64 kTickMs = 10, kReportMs = 20;
+  auto* timer = new QTimer(qApp);
+  timer->setTimerType(Qt::PreciseTimer);
+  auto lastTick = std::make_shared<QElapsedTimer>();
+  lastTick->start();
+  QObject::connect(timer, &QTimer::timeout, timer, [lastTick] {
+    const qint64 late = lastTick->restart() - kTickMs;
+    if (late > kReportMs) E2EPrint(QStringLiteral("LATE %1").arg(late));
+  });
+  timer->start(static_cast<int>(kTickMs));
 }
 
 }  // namespace pictavo

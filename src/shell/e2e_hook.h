@@ -23,5 +23,9 @@ void E2EPrintGeometry(const QWidget* box, const QRect& clientRect);
 // named controls in screen coordinates; the controls again whenever a page
 // control shows another page.
 void E2EWatchWindows();
+// With the hook on and PICTAVO_E2E_LATENESS set: a 10 ms timer on the
+// user-interface thread prints "LATE MS" whenever it fires more than 20 ms
+// after it was due, so that a test sees how long the event loop stalled.
+void E2EWatchEventLoop();
 
 }  // namespace pictavo

@@ -250,6 +250,7 @@ void TfmMain::BuildWindow() {
   // Hints are suppressed for this window and its boxes when switched off.
   qApp->installEventFilter(this);
   E2EWatchWindows();
+  E2EWatchEventLoop();
 }
 
 void TfmMain::FormCreate() {
