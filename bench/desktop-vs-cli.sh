@@ -43,6 +43,7 @@ sleep 1
 desktop=() cli=()
 lates() { grep '^LATE ' "$APPLOG" | cut -d' ' -f2; }   # the stalls reported so far
 : >"$WORK/stalls"
+: >"$WORK/idle-stalls"
 for r in $(seq "$RUNS"); do
   rm -f "$WORK"/out/*.jpg
   seen=$(lates | wc -l)
@@ -53,13 +54,19 @@ for r in $(seq "$RUNS"); do
   sleep 0.5   # the end of the run's own notices
   lates | tail -n +$((seen + 1)) >>"$WORK/stalls"
   rm -f "$WORK"/out/*.jpg
+  seen=$(lates | wc -l)
   t0=$EPOCHREALTIME
   "$CLI" process --overwrite yes "$box" "${files[@]}" >/dev/null 2>&1
   cli+=("$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", b - a }')")
+  lates | tail -n +$((seen + 1)) >>"$WORK/idle-stalls"   # the strip idle: the machine's own share
   echo "run $r: desktop ${desktop[-1]} s, command line ${cli[-1]} s"
 done
-late=$(awk '$1 > m { m = $1 } END { print m + 0 }' "$WORK/stalls")
-echo "longest stall of the strip's event loop during the desktop runs: ${late} ms beyond its 10 ms tick (only stalls over 20 ms are reported)"
+stalls() { # FILE WHEN
+  awk -v when="$2" '$1 > m { m = $1 } $1 > 50 { over++ } END {
+    printf "the strip'"'"'s event loop %s: %d stalls over 20 ms, %d over 50 ms, the longest %d ms (lateness of a 10 ms timer)\n", when, NR, over, m }' "$1"
+}
+stalls "$WORK/stalls" "during the desktop runs"
+stalls "$WORK/idle-stalls" "idle, during the command line's runs"
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 d=$(median "${desktop[@]}") c=$(median "${cli[@]}")
 awk -v d="$d" -v c="$c" -v n="$N" 'BEGIN { printf "%d photos of 1600x1071 to 800 px: desktop %.2f s, command line %.2f s (median), desktop / command line %.2f\n", n, d, c, d / c }'
