@@ -11,9 +11,11 @@ _pictavo_cli_options() {
   local line name word
   options=()
   while read -r name word; do
+    # "--overwrite ask" and "--overwrite yes" on lines of their own add up.
+    [[ $word =~ ^[a-z]+$ && ${options[$name]} =~ ^[a-z|]+$ ]] && word=${options[$name]}\|$word
     [[ -n $word || -z ${options[$name]+x} ]] && options[$name]=$word
   done < <("$1" "$2" --help 2>/dev/null |
-    grep -oE -- '--?[a-z0-9][a-z0-9-]*( [A-Z][A-Z0-9/_,]*| [a-z]+(\|[a-z]+)+)?')
+    grep -oE -- '--?[a-z0-9][a-z0-9-]*( [A-Z][A-Z0-9/_,]*| [a-z]+(\|[a-z]+)*)?')
 }
 
 _pictavo_cli() {
